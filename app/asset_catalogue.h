@@ -1,0 +1,25 @@
+// The game's art and sounds: the global sprite, image and sound-id instances and
+// the loaders that fill them from ZKART/ and ZKSOUND/ at start-up.
+#pragma once
+#include "graphics/bitmap.h"
+#include "graphics/image.h"
+#include "graphics/sprite.h"
+#include "sound/sound.h"
+
+extern BitmapFile scratch_bitmap;
+extern MemoryImage world_image;
+
+extern Sprite menu_sprite, intro_sprite, player_sprite, treat_sprite, enemy_sprite,
+    refill_sprite, rail_sprite, hazard_sprite, meter_sprite, ammo_sprite,
+    flood_left_sprite, flood_right_sprite, shot_sprite;
+
+extern SoundId SND_SPLASH, SND_BOOGIE, SND_BUBBLES, SND_CHEST_PAINS, SND_DOH, SND_MMM_BURGER,
+    SND_MMM_SPRINKLES, SND_OUT_A_HERE, SND_POP, SND_WOO_HOO, SND_STAR_SONG, SND_EMPTY;
+
+enum { SOUND_CONTROL_FLAGS = 224 };
+
+int Load_Sound_List(void);
+void Load_Intro_Sprite(void);
+void Load_Menu_Sprite(void);
+void Load_World_Image(void);
+int Load_Play_Sprites(void);

@@ -1,0 +1,39 @@
+// The seam between the platform stand-in and a device. Exactly one device is linked
+// into a program: platform/sdl (a real window, sound and keyboard) or
+// platform/headless (a virtual clock, scripted keys, captured pictures and sound).
+// Nothing above platform/ includes this file.
+#pragma once
+#include <cstdint>
+#include "platform/plat_types.h"
+
+// The window: created once, 640x480, with its title.
+int Dev_Open_Window(const char* title, int width, int height);
+// Exclusive full-screen (the desktop's whole screen) or a window.
+void Dev_Set_Fullscreen(int fullscreen);
+void Dev_Show_Cursor(int show);
+
+// Milliseconds, wrapping at 2^32.
+uint32_t Dev_Ticks(void);
+// One platform poll (a tick read, a keyboard read or a sound-status read): handles
+// device events; headless advances its clock by 1 ms and mixes what is due; SDL
+// yields the processor briefly when polled again within the same millisecond.
+void Dev_Poll(void);
+// Handles device events only (the message pump's peek); not a poll.
+void Dev_Pump_Events(void);
+// 1 once the user asked to close the window.
+int Dev_Close_Requested(void);
+
+// Every key by scan code, 0x80 while held.
+void Dev_Key_Snapshot(uint8_t keys[256]);
+
+// Show an 8-bit picture through its palette. Returns 0 when the device defers it
+// (it is then offered again at a later poll).
+int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const PALETTEENTRY palette[256]);
+// A flip made a new picture visible.
+void Dev_Picture_Flipped(void);
+
+// Sound output: the device calls mix for every block of signed 16-bit mono frames
+// at rate Hz. Lock/Unlock guard the mixer's state against the device's audio thread.
+int Dev_Audio_Open(int rate, void (*mix)(int16_t* out, int frames));
+void Dev_Audio_Lock(void);
+void Dev_Audio_Unlock(void);

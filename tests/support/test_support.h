@@ -1,0 +1,13 @@
+// Small helpers shared by the tests: scratch directories and files.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh empty directory under the system's temporary directory.
+std::string Test_Temp_Dir(const char* tag);
+void Test_Write_File(const std::string& path, const std::vector<uint8_t>& bytes);
+void Test_Write_Text(const std::string& path, const std::string& text);
+std::vector<uint8_t> Test_Read_File(const std::string& path);
+// The generated game data (build/data), or "" when it has not been generated.
+std::string Test_Data_Dir(void);
