@@ -33,3 +33,8 @@ int Sound_Delete(SoundId id);
 int Sound_Delete_All(void);
 int Sound_Status(SoundId id);
 int Sound_Close(void);
+
+// For the headless runner's sound log: called on every play, stop and delete of a
+// slot that holds a buffer. op is "play", "stop" or "delete"; looping only on plays.
+typedef void (*SoundObserver)(const char* op, SoundId id, int looping);
+void Sound_Set_Observer(SoundObserver observer);
