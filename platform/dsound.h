@@ -61,6 +61,8 @@ typedef struct DSBuffer DSBuffer;
 
 enum { DS_SAMPLE_RATE = 11025 };
 enum { DS_MIX_RATE = 44100 };   // the mixer's output rate
+enum { DS_MIX_GAIN = 256 };     // one 8-bit step in 16-bit output units: a lone sound at full scale fills it
+enum : uint32_t { DS_MAX_BUFFER_BYTES = 0x0FFFFFFF };
 
 int32_t DS_Create(DSDevice** out);
 int32_t DS_Set_Cooperative_Level(DSDevice* device, WindowHandle window, uint32_t level);
@@ -73,6 +75,8 @@ int32_t DS_Buffer_Unlock(DSBuffer* buffer, void* region1, uint32_t bytes1, void*
 int32_t DS_Buffer_Play(DSBuffer* buffer, uint32_t reserved, uint32_t priority, uint32_t flags);
 int32_t DS_Buffer_Stop(DSBuffer* buffer);   // the position stays
 int32_t DS_Buffer_Set_Position(DSBuffer* buffer, uint32_t offset);
+// The byte offset playing next (not a poll).
+int32_t DS_Buffer_Get_Position(DSBuffer* buffer, uint32_t* offset);
 // DSBSTATUS_PLAYING while playing, | DSBSTATUS_LOOPING while looping, 0 when stopped or
 // finished (from the moment its last sample was mixed). Reading it is a platform poll.
 int32_t DS_Buffer_Get_Status(DSBuffer* buffer, uint32_t* status);

@@ -14,6 +14,9 @@ enum : uint32_t {
 // Results: RIFF_OK, or a nonzero error.
 enum : int32_t { RIFF_OK = 0, RIFF_ERR_CHUNKNOTFOUND = 265, RIFF_ERR_READ = 266, RIFF_ERR_CANNOTSEEK = 267 };
 
+// Longer chunks are refused as damaged.
+enum : uint32_t { RIFF_MAX_CHUNK_BYTES = 64u << 20 };
+
 struct RiffChunk {
     uint32_t id;
     uint32_t size;        // the data length the chunk header declares
