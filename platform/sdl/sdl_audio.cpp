@@ -1,0 +1,96 @@
+// Sound out through an SDL audio device whose thread pulls the mixer; without a
+// device, the mixer is pulled in real time from the poll so sound statuses still end.
+#include <SDL2/SDL.h>
+#include <cstdio>
+
+#include "platform/device.h"
+#include "platform/sdl/sdl_device.h"
+
+// 512 frames at 44100 Hz is 11.6 ms a block: a sound started by the game reaches
+// the device within one block, well under 30 ms, with room against underruns.
+enum { AUDIO_BLOCK_FRAMES = 512 };
+
+static void (*mix_function)(int16_t* out, int frames);
+static int mix_rate;
+static SDL_AudioDeviceID device;
+static int silent;
+static uint64_t silent_start_us;
+static uint64_t silent_frames;
+static int16_t silent_block[AUDIO_BLOCK_FRAMES];
+
+static void SDLCALL Audio_Callback(void* user, Uint8* stream, int bytes)
+{
+    (void)user;
+    mix_function((int16_t*)stream, bytes / (int)sizeof(int16_t));
+}
+
+static void Start_Silent(const char* why)
+{
+    fprintf(stderr, "zonkar: no sound device (%s); sound is mixed silently\n", why);
+    silent = 1;
+    silent_start_us = Sdl_Now_Us();
+    silent_frames = 0;
+}
+
+int Dev_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
+{
+    if (rate <= 0 || !mix)
+        return 0;
+    if (mix_function)
+        return mix == mix_function && rate == mix_rate;
+    mix_function = mix;
+    mix_rate = rate;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Start_Silent(SDL_GetError());
+        return 1;
+    }
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = AUDIO_BLOCK_FRAMES;
+    want.callback = Audio_Callback;
+    SDL_AudioSpec have;
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device) {
+        Start_Silent(SDL_GetError());
+        return 1;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return 1;
+}
+
+void Dev_Audio_Lock(void)
+{
+    if (device)
+        SDL_LockAudioDevice(device);
+}
+
+void Dev_Audio_Unlock(void)
+{
+    if (device)
+        SDL_UnlockAudioDevice(device);
+}
+
+void Sdl_Audio_Poll(void)
+{
+    if (!silent)
+        return;
+    uint64_t due = (Sdl_Now_Us() - silent_start_us) * (uint64_t)mix_rate / 1000000u;
+    while (silent_frames < due) {
+        uint64_t left = due - silent_frames;
+        int count = left < AUDIO_BLOCK_FRAMES ? (int)left : AUDIO_BLOCK_FRAMES;
+        mix_function(silent_block, count);
+        silent_frames += (uint64_t)count;
+    }
+}
+
+void Sdl_Audio_Close(void)
+{
+    if (device)
+        SDL_CloseAudioDevice(device);
+    device = 0;
+    silent = 0;
+}

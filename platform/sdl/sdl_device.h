@@ -1,0 +1,27 @@
+// Shared between the SDL device's own files.
+#pragma once
+#include <cstdint>
+
+union SDL_Event;
+struct SDL_Rect;
+
+// Monotonic microseconds; the device's clock and its pacing.
+uint64_t Sdl_Now_Us(void);
+
+// Where a pic_w x pic_h picture goes in an out_w x out_h output: 4:3 kept, a whole
+// multiple when that fills the output well, centred on black.
+void Sdl_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, SDL_Rect* dest);
+
+// Window events, Alt+Enter, and a redraw of the last picture when the window needs one.
+void Sdl_Video_Handle_Event(const SDL_Event* event);
+void Sdl_Video_Toggle_Fullscreen(void);
+void Sdl_Video_Redraw_If_Needed(void);
+
+void Sdl_Video_Close(void);
+
+// Silent output's real-time mixing, when no sound device could be opened.
+void Sdl_Audio_Poll(void);
+void Sdl_Audio_Close(void);
+
+// Closes sound, window and SDL; registered to run at exit.
+void Sdl_Shutdown(void);

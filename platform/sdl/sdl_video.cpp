@@ -1,0 +1,191 @@
+// The SDL window: the 8-bit picture through its palette into a streaming texture,
+// scaled to the output with its aspect kept. Presents never wait for the display.
+#include <SDL2/SDL.h>
+#include <cstdio>
+
+#include "platform/device.h"
+#include "platform/sdl/sdl_device.h"
+
+// Two presents closer than this: the second is deferred and offered again by a later poll.
+enum { PRESENT_MIN_GAP_US = 4000 };
+// A whole-multiple scale is used when its picture is at least this share (in %) of the largest fit.
+enum { INTEGER_SCALE_MIN_FILL = 75 };
+enum { WINDOW_MIN_WIDTH = 320, WINDOW_MIN_HEIGHT = 240 };
+
+static SDL_Window* window;
+static SDL_Renderer* renderer;
+static SDL_Texture* texture;
+static int picture_width;
+static int picture_height;
+static int fullscreen_on;
+static int has_picture;
+static int redraw_needed;
+static uint64_t last_present_us;
+static uint32_t colour_lookup[256];
+
+void Sdl_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, SDL_Rect* dest)
+{
+    if (out_w <= 0 || out_h <= 0 || pic_w <= 0 || pic_h <= 0) {
+        *dest = SDL_Rect{0, 0, 0, 0};
+        return;
+    }
+    // The largest rectangle of the picture's aspect inside the output.
+    int fit_w = out_w;
+    int fit_h = (int)((int64_t)out_w * pic_h / pic_w);
+    if (fit_h > out_h) {
+        fit_h = out_h;
+        fit_w = (int)((int64_t)out_h * pic_w / pic_h);
+    }
+    int scale = out_w / pic_w < out_h / pic_h ? out_w / pic_w : out_h / pic_h;
+    int w = fit_w;
+    int h = fit_h;
+    if (scale >= 1 && (int64_t)pic_h * scale * 100 >= (int64_t)fit_h * INTEGER_SCALE_MIN_FILL) {
+        w = pic_w * scale;
+        h = pic_h * scale;
+    }
+    *dest = SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
+}
+
+static void Render_Picture(void)
+{
+    int out_w = 0;
+    int out_h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &out_w, &out_h) != 0)
+        SDL_GetWindowSize(window, &out_w, &out_h);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (has_picture) {
+        SDL_Rect dest;
+        Sdl_Fit_Picture(out_w, out_h, picture_width, picture_height, &dest);
+        SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    }
+    SDL_RenderPresent(renderer);
+    redraw_needed = 0;
+}
+
+int Dev_Open_Window(const char* title, int width, int height)
+{
+    if (window) {
+        SDL_SetWindowTitle(window, title);
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        fprintf(stderr, "zonkar: cannot open the display: %s\n", SDL_GetError());
+        return 0;
+    }
+    uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen_on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window) {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+        fprintf(stderr, "zonkar: cannot make the window: %s\n", SDL_GetError());
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        renderer = nullptr;
+        window = nullptr;
+        return 0;
+    }
+    SDL_SetWindowMinimumSize(window, WINDOW_MIN_WIDTH, WINDOW_MIN_HEIGHT);
+    picture_width = width;
+    picture_height = height;
+    Render_Picture();
+    return 1;
+}
+
+void Dev_Set_Fullscreen(int fullscreen)
+{
+    fullscreen_on = fullscreen ? 1 : 0;
+    if (window) {
+        SDL_SetWindowFullscreen(window, fullscreen_on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        redraw_needed = 1;
+    }
+}
+
+void Sdl_Video_Toggle_Fullscreen(void)
+{
+    Dev_Set_Fullscreen(!fullscreen_on);
+}
+
+void Dev_Show_Cursor(int show)
+{
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const PALETTEENTRY palette[256])
+{
+    // Nothing to show it on: count it as shown, so the poll does not offer it for ever.
+    if (!texture)
+        return 1;
+    uint64_t now = Sdl_Now_Us();
+    if (has_picture && now - last_present_us < PRESENT_MIN_GAP_US)
+        return 0;
+    for (int i = 0; i < 256; i++)
+        colour_lookup[i] = 0xFF000000u | (uint32_t)palette[i].peRed << 16 |
+                           (uint32_t)palette[i].peGreen << 8 | palette[i].peBlue;
+    void* memory = nullptr;
+    int texture_pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &memory, &texture_pitch) != 0)
+        return 1;
+    int w = width < picture_width ? width : picture_width;
+    int h = height < picture_height ? height : picture_height;
+    for (int y = 0; y < h; y++) {
+        const uint8_t* src = pixels + (ptrdiff_t)y * pitch;
+        uint32_t* dst = (uint32_t*)((uint8_t*)memory + (ptrdiff_t)y * texture_pitch);
+        for (int x = 0; x < w; x++)
+            dst[x] = colour_lookup[src[x]];
+    }
+    SDL_UnlockTexture(texture);
+    has_picture = 1;
+    last_present_us = now;
+    Render_Picture();
+    return 1;
+}
+
+void Dev_Picture_Flipped(void)
+{
+}
+
+void Sdl_Video_Handle_Event(const SDL_Event* event)
+{
+    if (event->type != SDL_WINDOWEVENT)
+        return;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        redraw_needed = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void Sdl_Video_Redraw_If_Needed(void)
+{
+    if (redraw_needed && renderer)
+        Render_Picture();
+}
+
+void Sdl_Video_Close(void)
+{
+    if (texture)
+        SDL_DestroyTexture(texture);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (window)
+        SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+}
