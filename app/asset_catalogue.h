@@ -23,3 +23,9 @@ void Load_Intro_Sprite(void);
 void Load_Menu_Sprite(void);
 void Load_World_Image(void);
 int Load_Play_Sprites(void);
+
+// Loads path into scratch_bitmap; when it cannot be read, writes its three-line
+// entry to ErrorLog naming the caller's source file and line. 1 when loaded.
+int Load_Bitmap_Logged(const char* path, const char* source_file, int source_line);
+// The three-line entry for a file that cannot be loaded.
+void Log_Cant_Open(const char* path, const char* source_file, int source_line);
