@@ -8,8 +8,6 @@
 
 // Two presents closer than this: the second is deferred and offered again by a later poll.
 enum { PRESENT_MIN_GAP_US = 4000 };
-// A whole-multiple scale is used when its picture is at least this share (in %) of the largest fit.
-enum { INTEGER_SCALE_MIN_FILL = 75 };
 enum { WINDOW_MIN_WIDTH = 320, WINDOW_MIN_HEIGHT = 240 };
 
 static SDL_Window* window;
@@ -22,29 +20,6 @@ static int has_picture;
 static int redraw_needed;
 static uint64_t last_present_us;
 static uint32_t colour_lookup[256];
-
-void Sdl_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, SDL_Rect* dest)
-{
-    if (out_w <= 0 || out_h <= 0 || pic_w <= 0 || pic_h <= 0) {
-        *dest = SDL_Rect{0, 0, 0, 0};
-        return;
-    }
-    // The largest rectangle of the picture's aspect inside the output.
-    int fit_w = out_w;
-    int fit_h = (int)((int64_t)out_w * pic_h / pic_w);
-    if (fit_h > out_h) {
-        fit_h = out_h;
-        fit_w = (int)((int64_t)out_h * pic_w / pic_h);
-    }
-    int scale = out_w / pic_w < out_h / pic_h ? out_w / pic_w : out_h / pic_h;
-    int w = fit_w;
-    int h = fit_h;
-    if (scale >= 1 && (int64_t)pic_h * scale * 100 >= (int64_t)fit_h * INTEGER_SCALE_MIN_FILL) {
-        w = pic_w * scale;
-        h = pic_h * scale;
-    }
-    *dest = SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
-}
 
 static void Render_Picture(void)
 {

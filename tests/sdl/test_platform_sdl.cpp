@@ -1,0 +1,102 @@
+// The SDL device's key table and where it puts the picture in the window.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_rect.h>
+#include <SDL2/SDL_scancode.h>
+
+#include <map>
+
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_keymap.h"
+
+namespace {
+
+TEST(SdlKeyMap, EveryKeyTheGameReadsHasItsScanCode)
+{
+    // The scan codes of the keyboard the game was written for, by the key's place.
+    struct Case {
+        SDL_Scancode sdl;
+        uint8_t scan_code;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_W, 0x11},
+        {SDL_SCANCODE_E, 0x12}, {SDL_SCANCODE_R, 0x13}, {SDL_SCANCODE_T, 0x14},
+        {SDL_SCANCODE_Y, 0x15}, {SDL_SCANCODE_O, 0x18}, {SDL_SCANCODE_P, 0x19},
+        {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_LCTRL, 0x1D}, {SDL_SCANCODE_A, 0x1E},
+        {SDL_SCANCODE_S, 0x1F}, {SDL_SCANCODE_D, 0x20}, {SDL_SCANCODE_F, 0x21},
+        {SDL_SCANCODE_G, 0x22}, {SDL_SCANCODE_H, 0x23}, {SDL_SCANCODE_Z, 0x2C},
+        {SDL_SCANCODE_X, 0x2D}, {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_N, 0x31},
+        {SDL_SCANCODE_SPACE, 0x39}, {SDL_SCANCODE_PAUSE, 0xC5}, {SDL_SCANCODE_UP, 0xC8},
+        {SDL_SCANCODE_LEFT, 0xCB}, {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_DOWN, 0xD0},
+        // Keys the game leaves alone still get their own codes.
+        {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_1, 0x02},
+        {SDL_SCANCODE_0, 0x0B}, {SDL_SCANCODE_F1, 0x3B}, {SDL_SCANCODE_F10, 0x44},
+        {SDL_SCANCODE_F11, 0x57}, {SDL_SCANCODE_F12, 0x58}, {SDL_SCANCODE_LSHIFT, 0x2A},
+        {SDL_SCANCODE_RSHIFT, 0x36}, {SDL_SCANCODE_LALT, 0x38}, {SDL_SCANCODE_RALT, 0xB8},
+        {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_HOME, 0xC7},
+        {SDL_SCANCODE_END, 0xCF}, {SDL_SCANCODE_PAGEUP, 0xC9}, {SDL_SCANCODE_PAGEDOWN, 0xD1},
+        {SDL_SCANCODE_INSERT, 0xD2}, {SDL_SCANCODE_DELETE, 0xD3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Sdl_Scancode_To_Dik(c.sdl), c.scan_code) << "SDL scancode " << (int)c.sdl;
+}
+
+TEST(SdlKeyMap, NoTwoKeysShareACode)
+{
+    std::map<uint8_t, int> first_with;
+    int mapped = 0;
+    for (int s = 0; s < SDL_NUM_SCANCODES; s++) {
+        uint8_t code = Sdl_Scancode_To_Dik(s);
+        if (!code)
+            continue;
+        mapped++;
+        auto [at, fresh] = first_with.emplace(code, s);
+        EXPECT_TRUE(fresh) << "scancodes " << at->second << " and " << s << " both give " << (int)code;
+    }
+    EXPECT_GE(mapped, 100);
+    EXPECT_NE(Sdl_Scancode_To_Dik(SDL_SCANCODE_RCTRL), Sdl_Scancode_To_Dik(SDL_SCANCODE_LCTRL));
+}
+
+TEST(SdlKeyMap, UnknownAndOutOfRangeScancodesGiveNothing)
+{
+    const int scancodes[] = {SDL_SCANCODE_UNKNOWN, -1, SDL_NUM_SCANCODES, 100000, SDL_SCANCODE_F24};
+    for (int s : scancodes)
+        EXPECT_EQ(Sdl_Scancode_To_Dik(s), 0) << s;
+}
+
+TEST(SdlPicturePlace, AspectKeptWholeMultiplesWhereTheyFillWell)
+{
+    struct Case {
+        int out_w, out_h;
+        SDL_Rect expected;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}},       // the window as made
+        {1280, 960, {0, 0, 1280, 960}},     // exactly 2x
+        {1920, 1080, {320, 60, 1280, 960}}, // 2x with bars all round
+        {2560, 1440, {320, 0, 1920, 1440}}, // 3x fills the height
+        {800, 600, {80, 60, 640, 480}},     // 1x fills 80% of the fit: kept whole
+        {1280, 720, {160, 0, 960, 720}},    // 1x would fill 67%: stretched to the fit
+        {1366, 768, {171, 0, 1024, 768}},
+        {320, 240, {0, 0, 320, 240}},       // smaller than the picture
+        {640, 100, {253, 0, 133, 100}},     // a thin strip: pillars
+        {300, 1000, {0, 387, 300, 225}},    // a tall one: bars above and below
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SDL_Rect got;
+        Sdl_Fit_Picture(c.out_w, c.out_h, 640, 480, &got);
+        SCOPED_TRACE(testing::Message() << c.out_w << "x" << c.out_h);
+        EXPECT_EQ(got.x, c.expected.x);
+        EXPECT_EQ(got.y, c.expected.y);
+        EXPECT_EQ(got.w, c.expected.w);
+        EXPECT_EQ(got.h, c.expected.h);
+        // Whatever the output, the picture lies wholly inside it.
+        EXPECT_GE(got.x, 0);
+        EXPECT_GE(got.y, 0);
+        EXPECT_LE(got.x + got.w, c.out_w);
+        EXPECT_LE(got.y + got.h, c.out_h);
+    }
+}
+
+}  // namespace
