@@ -251,11 +251,11 @@ void Sfx_To_Bytes(const SfxBus* bus, float peak, std::vector<uint8_t>* out)
         }
         float v = x * scale + carry;
         int q = (int)std::lround(v);
-        if (q > 126)
-            q = 126;
-        if (q < -126)
-            q = -126;
         carry = v - (float)q;
+        if (q > 126 || q < -126) {     // held off full scale; that error is not carried
+            q = q > 0 ? 126 : -126;
+            carry = 0.0f;
+        }
         (*out)[i] = (uint8_t)(128 + q);
     }
 }
