@@ -87,10 +87,11 @@ void Sdl_Audio_Poll(void)
     }
 }
 
+// At exit: once paused, the audio thread no longer calls the mixer, so nothing runs
+// over the program's statics while they go. Pausing is immediate; closing waits for the thread.
 void Sdl_Audio_Close(void)
 {
     if (device)
-        SDL_CloseAudioDevice(device);
-    device = 0;
+        SDL_PauseAudioDevice(device, 1);
     silent = 0;
 }

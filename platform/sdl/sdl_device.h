@@ -17,11 +17,9 @@ void Sdl_Video_Handle_Event(const SDL_Event* event);
 void Sdl_Video_Toggle_Fullscreen(void);
 void Sdl_Video_Redraw_If_Needed(void);
 
-void Sdl_Video_Close(void);
-
 // Silent output's real-time mixing, when no sound device could be opened.
 void Sdl_Audio_Poll(void);
 void Sdl_Audio_Close(void);
 
-// Closes sound, window and SDL; registered to run at exit.
+// Stops the sound; registered to run at exit.
 void Sdl_Shutdown(void);

@@ -115,7 +115,7 @@ void Dev_Key_Snapshot(uint8_t out[256])
 
 void Sdl_Shutdown(void)
 {
+    // The window goes with the process: taking it down through SDL waits on the window
+    // manager to leave full-screen (up to 100 ms under X11), longer than closing may take.
     Sdl_Audio_Close();
-    Sdl_Video_Close();
-    SDL_Quit();
 }

@@ -151,16 +151,3 @@ void Sdl_Video_Redraw_If_Needed(void)
     if (redraw_needed && renderer)
         Render_Picture();
 }
-
-void Sdl_Video_Close(void)
-{
-    if (texture)
-        SDL_DestroyTexture(texture);
-    if (renderer)
-        SDL_DestroyRenderer(renderer);
-    if (window)
-        SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
-    window = nullptr;
-}
