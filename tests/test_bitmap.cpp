@@ -1,0 +1,258 @@
+// The BMP loader against small files built here byte by byte: row order, the colour
+// table, depths, the 24-bit conversion, and headers that lie about the file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "graphics/bitmap.h"
+#include "graphics/display.h"
+#include "support/test_support.h"
+
+namespace {
+
+void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x)
+{
+    v[at] = (uint8_t)x;
+    v[at + 1] = (uint8_t)(x >> 8);
+}
+
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x)
+{
+    for (int i = 0; i < 4; i++)
+        v[at + i] = (uint8_t)(x >> (8 * i));
+}
+
+// A BMP file: headers, for 8 bits a 256-entry table (entry i = blue i, green 2i, red 3i,
+// reserved 7), then the data. size_image < 0 means "the data's length".
+const uint8_t default_data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+
+struct BmpSpec {
+    int32_t width = 4;
+    int32_t height = 2;
+    int bits = 8;
+    std::vector<uint8_t> data = std::vector<uint8_t>(default_data, default_data + 8);
+    int64_t size_image = -1;
+    uint16_t magic = 0x4D42;
+};
+
+std::vector<uint8_t> Bmp_Bytes(const BmpSpec& s)
+{
+    size_t table = s.bits == 8 ? 1024 : 0;
+    std::vector<uint8_t> v(54 + table, 0);
+    Put16(v, 0, s.magic);
+    Put32(v, 2, (uint32_t)(v.size() + s.data.size()));
+    Put32(v, 10, (uint32_t)(54 + table));
+    Put32(v, 14, 40);
+    Put32(v, 18, (uint32_t)s.width);
+    Put32(v, 22, (uint32_t)s.height);
+    Put16(v, 26, 1);
+    Put16(v, 28, (uint32_t)s.bits);
+    Put32(v, 34, (uint32_t)(s.size_image < 0 ? (int64_t)s.data.size() : s.size_image));
+    for (size_t i = 0; i < table / 4; i++) {
+        v[54 + 4 * i] = (uint8_t)i;
+        v[54 + 4 * i + 1] = (uint8_t)(2 * i);
+        v[54 + 4 * i + 2] = (uint8_t)(3 * i);
+        v[54 + 4 * i + 3] = 7;
+    }
+    v.insert(v.end(), s.data.begin(), s.data.end());
+    return v;
+}
+
+std::string Write_Bmp(const std::vector<uint8_t>& bytes)
+{
+    static std::string dir = Test_Temp_Dir("bmp");
+    static int n = 0;
+    std::string path = dir + "/f" + std::to_string(n++) + ".bmp";
+    Test_Write_File(path, bytes);
+    return path;
+}
+
+std::vector<uint8_t> Pixels(const BitmapFile& b, size_t count)
+{
+    return std::vector<uint8_t>(b.pixels, b.pixels + count);
+}
+
+TEST(Bitmap, EightBitRowsComeTopFirstWithTheColourTableAsAPalette)
+{
+    BitmapFile b = {};
+    ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(BmpSpec{})).c_str()), 1);
+    EXPECT_EQ(b.info_header.biWidth, 4);
+    EXPECT_EQ(b.info_header.biHeight, 2);
+    EXPECT_EQ(b.info_header.biBitCount, 8);
+    EXPECT_EQ(b.file_header.bfType, 0x4D42);
+    EXPECT_EQ(Pixels(b, 8), (std::vector<uint8_t>{5, 6, 7, 8, 1, 2, 3, 4}));
+    // The table stores blue first; the palette holds red first, flags 4.
+    for (int i : {1, 2, 85}) {
+        EXPECT_EQ(b.palette[i].peRed, (uint8_t)(3 * i)) << i;
+        EXPECT_EQ(b.palette[i].peGreen, (uint8_t)(2 * i)) << i;
+        EXPECT_EQ(b.palette[i].peBlue, (uint8_t)i) << i;
+        EXPECT_EQ(b.palette[i].peFlags, PC_NOCOLLAPSE) << i;
+    }
+    EXPECT_EQ(b.palette[85].peRed, 255);
+    Bitmap_Unload_File(&b);
+}
+
+TEST(Bitmap, SixteenBitValuesAreKeptAndOnlyTheRowsReversed)
+{
+    BmpSpec s;
+    s.bits = 16;
+    s.width = 2;
+    s.height = 3;
+    s.data = {0x01, 0x10, 0x02, 0x20, 0x03, 0x30, 0x04, 0x40, 0x05, 0x50, 0x06, 0x60};
+    BitmapFile b = {};
+    ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(s)).c_str()), 1);
+    EXPECT_EQ(Pixels(b, 12),
+              (std::vector<uint8_t>{0x05, 0x50, 0x06, 0x60, 0x03, 0x30, 0x04, 0x40, 0x01, 0x10, 0x02, 0x20}));
+    EXPECT_EQ(b.info_header.biBitCount, 16);
+    Bitmap_Unload_File(&b);
+}
+
+// One 24-bit pixel blue 0x10, green 0x20, red 0xF8, by the display's pixel format.
+TEST(Bitmap, TwentyFourBitPixelsBecomeTheDisplaysSixteenBitLayout)
+{
+    struct Case {
+        int pixel_format;
+        uint16_t want;
+    };
+    const Case cases[] = {{15, 0x7C82}, {16, 0xF902}, {8, 0xF902}, {32, 0xF902}};
+    const int saved = display.pixel_format;
+    for (const Case& c : cases) {
+        display.pixel_format = c.pixel_format;
+        BmpSpec s;
+        s.bits = 24;
+        s.width = 1;
+        s.height = 1;
+        s.data = {0x10, 0x20, 0xF8};
+        BitmapFile b = {};
+        ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(s)).c_str()), 1) << c.pixel_format;
+        uint16_t got;
+        memcpy(&got, b.pixels, 2);
+        EXPECT_EQ(got, c.want) << c.pixel_format;
+        EXPECT_EQ(b.info_header.biBitCount, 16) << c.pixel_format;
+        Bitmap_Unload_File(&b);
+    }
+    display.pixel_format = saved;
+}
+
+TEST(Bitmap, TwentyFourBitRowsAreReversedAfterConversion)
+{
+    const int saved = display.pixel_format;
+    display.pixel_format = 16;
+    BmpSpec s;
+    s.bits = 24;
+    s.width = 1;
+    s.height = 2;
+    s.data = {0, 0, 0xF8, 0xF8, 0, 0};  // bottom row red, top row blue
+    BitmapFile b = {};
+    ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(s)).c_str()), 1);
+    uint16_t rows[2];
+    memcpy(rows, b.pixels, 4);
+    EXPECT_EQ(rows[0], 0x001F);
+    EXPECT_EQ(rows[1], 0xF800);
+    Bitmap_Unload_File(&b);
+    display.pixel_format = saved;
+}
+
+// Files that must be refused. Each is loaded into a record that already holds a
+// picture, which must come out untouched.
+TEST(Bitmap, RefusedFilesLeaveThePictureAsItWas)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    auto spec = [](auto change) {
+        BmpSpec s;
+        change(s);
+        return Bmp_Bytes(s);
+    };
+    auto cut = [](std::vector<uint8_t> v, size_t n) {
+        v.resize(n);
+        return v;
+    };
+    std::vector<Case> cases = {
+        {"depth 1", spec([](BmpSpec& s) { s.bits = 1; })},
+        {"depth 4", spec([](BmpSpec& s) { s.bits = 4; })},
+        {"depth 32", spec([](BmpSpec& s) { s.bits = 32; s.data.resize(32); })},
+        {"magic MB", spec([](BmpSpec& s) { s.magic = 0x424D; })},
+        {"magic BA", spec([](BmpSpec& s) { s.magic = 0x4142; })},
+        {"size smaller than the rows", spec([](BmpSpec& s) { s.size_image = 7; })},
+        {"width 0", spec([](BmpSpec& s) { s.width = 0; })},
+        {"height 0", spec([](BmpSpec& s) { s.height = 0; })},
+        {"negative width", spec([](BmpSpec& s) { s.width = -4; })},
+        {"negative height (top row first)", spec([](BmpSpec& s) { s.height = -2; })},
+        {"absurd size", spec([](BmpSpec& s) { s.width = 100000; s.height = 100000; })},
+        {"absurd 24-bit size", spec([](BmpSpec& s) { s.bits = 24; s.width = 1 << 30; s.height = 1 << 30; })},
+        {"data size beyond the cap", spec([](BmpSpec& s) { s.size_image = 0xFFFFFFF0u; })},
+        {"data longer than the file", spec([](BmpSpec& s) { s.size_image = 2000; })},
+        {"more rows than data", spec([](BmpSpec& s) { s.height = 300; s.size_image = 0; })},
+        {"cut inside the file header", cut(Bmp_Bytes(BmpSpec{}), 10)},
+        {"cut inside the info header", cut(Bmp_Bytes(BmpSpec{}), 40)},
+        {"cut inside the colour table", cut(Bmp_Bytes(BmpSpec{}), 600)},
+        {"cut inside the pixels", cut(Bmp_Bytes(BmpSpec{}), 54 + 1024 + 5)},
+        {"empty file", {}},
+    };
+    BmpSpec old;
+    old.data = {9, 9, 9, 9, 8, 8, 8, 8};
+    for (const Case& c : cases) {
+        BitmapFile b = {};
+        ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(old)).c_str()), 1);
+        uint8_t* before = b.pixels;
+        EXPECT_EQ(Bitmap_Load_File(&b, Write_Bmp(c.bytes).c_str()), 0) << c.what;
+        EXPECT_EQ(b.pixels, before) << c.what;
+        EXPECT_EQ(Pixels(b, 8), (std::vector<uint8_t>{8, 8, 8, 8, 9, 9, 9, 9})) << c.what;
+        Bitmap_Unload_File(&b);
+    }
+    BitmapFile b = {};
+    EXPECT_EQ(Bitmap_Load_File(&b, (Test_Temp_Dir("bmp-missing") + "/none.bmp").c_str()), 0);
+    EXPECT_EQ(b.pixels, nullptr);
+}
+
+TEST(Bitmap, ASizeOfZeroIsWorkedOutFromTheRows)
+{
+    BmpSpec s;
+    s.size_image = 0;
+    BitmapFile b = {};
+    ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(s)).c_str()), 1);
+    EXPECT_EQ(Pixels(b, 8), (std::vector<uint8_t>{5, 6, 7, 8, 1, 2, 3, 4}));
+    Bitmap_Unload_File(&b);
+}
+
+TEST(Bitmap, UnloadEmptiesThePixelsAndKeepsHeadersAndPalette)
+{
+    BitmapFile b = {};
+    ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(BmpSpec{})).c_str()), 1);
+    BmpSpec second;
+    second.width = 8;
+    second.height = 1;
+    ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(second)).c_str()), 1);
+    EXPECT_EQ(Pixels(b, 8), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Bitmap_Unload_File(&b), 1);
+    EXPECT_EQ(b.pixels, nullptr);
+    EXPECT_EQ(b.info_header.biWidth, 8);
+    EXPECT_EQ(b.palette[2].peRed, 6);
+    EXPECT_EQ(Bitmap_Unload_File(&b), 1);
+}
+
+TEST(Bitmap, FlipRowsReversesTheRowOrder)
+{
+    struct Case {
+        int row_bytes, rows;
+        std::vector<uint8_t> in, out;
+    };
+    const std::vector<Case> cases = {
+        {2, 3, {1, 2, 3, 4, 5, 6}, {5, 6, 3, 4, 1, 2}},
+        {3, 1, {1, 2, 3}, {1, 2, 3}},
+        {1, 4, {1, 2, 3, 4}, {4, 3, 2, 1}},
+        {2, 0, {7, 7}, {7, 7}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> buffer = c.in;
+        EXPECT_EQ(Bitmap_Flip_Rows(buffer.data(), c.row_bytes, c.rows), 1);
+        EXPECT_EQ(buffer, c.out) << c.row_bytes << "x" << c.rows;
+    }
+}
+
+}  // namespace
