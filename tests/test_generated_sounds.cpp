@@ -220,6 +220,40 @@ TEST(SfxSynth, ANoteRunningPastTheEndWrapsOnlyOnALoopingBus)
     }
 }
 
+// A held triangle note, after its attack, against the shape it should have.
+struct TriangleCase {
+    float hz;
+    bool pure;          // only the fundamental fits under the Nyquist limit
+    float tolerance;
+};
+
+TEST(SfxSynth, TrianglesKeepOnlyWhatFitsUnderTheNyquistLimit)
+{
+    static const SfxVoice held = { .wave = SFX_TRIANGLE, .attack = 0.002f, .release = 0.01f,
+        .gain = 1.0f };
+    const TriangleCase cases[] = {
+        { 110.0f, false, 0.03f },    // fifteen harmonics: close to the sharp-cornered shape
+        { 440.0f, false, 0.05f },    // up to the ninth: the corners a little rounder
+        { 2500.0f, true, 0.002f },   // the third harmonic would fold back: a sine
+        { 4000.0f, true, 0.002f },
+    };
+    for (const TriangleCase& c : cases) {
+        SCOPED_TRACE(c.hz);
+        SfxBus bus;
+        Sfx_Bus_Init(&bus, 2000, 0, 3);
+        Sfx_Note(&bus, &held, c.hz, 0, 1500, 1.0f);
+        float worst = 0.0f;
+        for (int i = 100; i < 1500; i++) {
+            double phase = std::fmod((double)c.hz * i / SFX_RATE, 1.0);
+            // a pure tone keeps the triangle's fundamental, 8 / pi^2 of its peak
+            double want = c.pure ? 8.0 / (M_PI * M_PI) * std::sin(2.0 * M_PI * phase)
+                                 : 1.0 - 4.0 * std::fabs(std::fmod(phase + 0.25, 1.0) - 0.5);
+            worst = std::fmax(worst, (float)std::fabs(bus.samples[(size_t)i] - want));
+        }
+        EXPECT_LT(worst, c.tolerance);
+    }
+}
+
 struct ByteCase {
     const char* what;
     std::vector<float> in;

@@ -29,14 +29,16 @@ static void Sfx_Make_Pop(SfxBus* bus)
 static void Sfx_Make_Empty(SfxBus* bus)
 {
     // the hammer falls on nothing: a dry click and its smaller echo from the catch
-    static const SfxVoice tick = { .wave = SFX_METAL, .attack = 0.0015f, .decay = 0.004f,
-        .release = 0.004f, .noise_rate = 8800.0f, .highpass = 1200.0f, .gain = 0.9f };
+    static const SfxVoice tick = { .wave = SFX_NOISE, .attack = 0.0015f, .decay = 0.003f,
+        .release = 0.004f, .noise_rate = 11025.0f, .highpass = 1500.0f, .gain = 0.9f };
     static const SfxVoice knock = { .wave = SFX_TRIANGLE, .attack = 0.0015f, .decay = 0.012f,
         .release = 0.01f, .glide_ratio = 0.6f, .glide_time = 0.02f, .gain = 0.6f };
     Sfx_Bus_Init(bus, Sfx_Seconds(0.12f), 0, 0xE3u);
-    Sfx_Note(bus, &tick, 1.0f, 0, Sfx_Seconds(0.012f), 1.0f);
-    Sfx_Note(bus, &knock, 210.0f, 0, Sfx_Seconds(0.02f), 1.0f);
-    Sfx_Note(bus, &tick, 1.0f, Sfx_Seconds(0.05f), Sfx_Seconds(0.008f), 0.5f);
+    int at = Sfx_Seconds(0.002f);
+    Sfx_Note(bus, &tick, 1.0f, at, Sfx_Seconds(0.008f), 1.0f);
+    Sfx_Note(bus, &knock, 210.0f, at, Sfx_Seconds(0.02f), 1.0f);
+    Sfx_Note(bus, &tick, 1.0f, Sfx_Seconds(0.045f), Sfx_Seconds(0.006f), 0.55f);
+    Sfx_Note(bus, &knock, 260.0f, Sfx_Seconds(0.045f), Sfx_Seconds(0.012f), 0.4f);
 }
 
 // ---- eating ------------------------------------------------------------------------
@@ -119,7 +121,7 @@ static void Sfx_Make_Woo_Hoo(SfxBus* bus)
         .decay = 0.3f, .sustain = 0.5f, .release = 0.25f, .glide_ratio = 1.68f,
         .glide_time = 0.22f, .vib_rate = 7.0f, .vib_depth = 0.45f, .vib_delay = 0.22f,
         .gain = 0.12f };
-    Sfx_Bus_Init(bus, Sfx_Seconds(1.7f), 0, 0x3003u);
+    Sfx_Bus_Init(bus, Sfx_Seconds(1.45f), 0, 0x3003u);
     Sfx_Note(bus, &woo, Sfx_Pitch("G5"), 0, Sfx_Seconds(0.24f), 1.0f);
     int hoo_at = Sfx_Seconds(0.3f);
     Sfx_Note(bus, &hoo, Sfx_Pitch("E6"), hoo_at, Sfx_Seconds(0.6f), 1.0f);
@@ -156,7 +158,7 @@ static void Sfx_Make_Bubbles(SfxBus* bus)
     static const SfxVoice fizz = { .wave = SFX_PULSE, .duty = 0.25f, .attack = 0.003f,
         .decay = 0.015f, .release = 0.015f, .glide_ratio = 2.2f, .glide_time = 0.05f,
         .gain = 0.15f };
-    Sfx_Bus_Init(bus, Sfx_Seconds(0.7f), 0, 0xB0BB1Eu);
+    Sfx_Bus_Init(bus, Sfx_Seconds(0.55f), 0, 0xB0BB1Eu);
     uint32_t seed = 0x00C0FFEEu;
     int at = Sfx_Seconds(0.004f);
     for (int i = 0; i < 6; i++) {
@@ -174,13 +176,19 @@ static void Sfx_Make_Heartbeat(SfxBus* bus)
         .release = 0.04f, .glide_ratio = 0.6f, .glide_time = 0.12f, .gain = 1.0f };
     static const SfxVoice rumble = { .wave = SFX_NOISE, .attack = 0.006f, .decay = 0.03f,
         .release = 0.03f, .noise_rate = 500.0f, .gain = 0.2f };
+    // the thud small speakers can carry: a muffled pulse an octave and a half up
+    static const SfxVoice thud = { .wave = SFX_PULSE, .duty = 0.5f, .attack = 0.006f,
+        .decay = 0.04f, .release = 0.03f, .glide_ratio = 0.7f, .glide_time = 0.1f,
+        .wah_low = 150.0f, .wah_high = 500.0f, .gain = 0.45f };
     Sfx_Bus_Init(bus, Sfx_Seconds(0.55f), 0, 0x4EA7u);
     // lub ... dub, and a short rest: the warning restarts at once, so this sets the pulse
     Sfx_Note(bus, &thump, 75.0f, 0, Sfx_Seconds(0.13f), 1.0f);
     Sfx_Note(bus, &rumble, 1.0f, 0, Sfx_Seconds(0.06f), 1.0f);
+    Sfx_Note(bus, &thud, 160.0f, 0, Sfx_Seconds(0.08f), 1.0f);
     int dub = Sfx_Seconds(0.19f);
     Sfx_Note(bus, &thump, 64.0f, dub, Sfx_Seconds(0.12f), 0.8f);
     Sfx_Note(bus, &rumble, 1.0f, dub, Sfx_Seconds(0.05f), 0.8f);
+    Sfx_Note(bus, &thud, 140.0f, dub, Sfx_Seconds(0.07f), 0.8f);
 }
 
 // ---- the files ---------------------------------------------------------------------
@@ -194,16 +202,16 @@ struct SfxFile {
 static const SfxFile sfx_files[] = {
     { "zkSplash.WAV", Sfx_Make_Fanfare, 110.0f },
     { "zkBoogie.WAV", Sfx_Make_Boogie, 110.0f },
-    { "zkBubbles.WAV", Sfx_Make_Bubbles, 80.0f },
-    { "zkChestPains.WAV", Sfx_Make_Heartbeat, 95.0f },
-    { "zkDoh.WAV", Sfx_Make_Doh, 95.0f },
+    { "zkBubbles.WAV", Sfx_Make_Bubbles, 76.0f },
+    { "zkChestPains.WAV", Sfx_Make_Heartbeat, 90.0f },
+    { "zkDoh.WAV", Sfx_Make_Doh, 90.0f },
     { "zkMmmBurger.WAV", Sfx_Make_Greeting, 105.0f },
-    { "zkMmmSprinkles.WAV", Sfx_Make_Sprinkles, 80.0f },
+    { "zkMmmSprinkles.WAV", Sfx_Make_Sprinkles, 76.0f },
     { "zkOutAHere.WAV", Sfx_Make_Goodbye, 105.0f },
-    { "zkPop.WAV", Sfx_Make_Pop, 80.0f },
+    { "zkPop.WAV", Sfx_Make_Pop, 76.0f },
     { "zkWooHoo.WAV", Sfx_Make_Woo_Hoo, 105.0f },
-    { "STARSNG.WAV", Sfx_Make_Star_Song, 72.0f },
-    { "EMPTY.WAV", Sfx_Make_Empty, 70.0f },
+    { "STARSNG.WAV", Sfx_Make_Star_Song, 64.0f },
+    { "EMPTY.WAV", Sfx_Make_Empty, 64.0f },
 };
 
 int Gen_Write_Sounds(const char* data_dir)
@@ -213,7 +221,7 @@ int Gen_Write_Sounds(const char* data_dir)
     for (const SfxFile& file : sfx_files) {
         file.make(&bus);
         if (!bus.looping)
-            Sfx_Fade(&bus, 0.003f, 0.008f);
+            Sfx_Fade(&bus, 0.001f, 0.008f);
         Sfx_To_Bytes(&bus, file.peak, &bytes);
         std::string path = std::string(data_dir) + "/ZKSOUND/" + file.name;
         if (!Sfx_Write_Wav(path.c_str(), bytes)) {

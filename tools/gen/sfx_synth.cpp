@@ -67,6 +67,28 @@ static float Sfx_Blep(float t, float dt)
     return 0.0f;
 }
 
+// A triangle built from its odd harmonics, as many as fit under the Nyquist limit (at most
+// the 15th; the rest are too faint to hear): a high whistle stays a clean tone instead of
+// folding back. Harmonics fade out as a glide carries them up to the limit. Starts at
+// zero, rising.
+static float Sfx_Triangle(float phase, float dt)
+{
+    float theta = 2.0f * SFX_PI * phase;
+    float c = std::cos(theta);
+    float prev = 0.0f, cur = std::sin(theta);     // sin(k theta) by recurrence
+    float sum = 0.0f, sign = 1.0f;
+    for (int k = 1; k <= 15 && (float)k * dt < 0.45f; k += 2) {
+        float room = (0.45f - (float)k * dt) / 0.05f;
+        float weight = k == 1 || room >= 1.0f ? 1.0f : room;
+        sum += weight * sign * cur / (float)(k * k);
+        sign = -sign;
+        float next = 2.0f * c * cur - prev;       // k + 1
+        prev = next;
+        cur = 2.0f * c * next - cur;              // k + 2
+    }
+    return sum * (8.0f / (SFX_PI * SFX_PI));
+}
+
 static float Sfx_Envelope_Gate(const SfxVoice* v, float t)
 {
     float attack = v->attack > SFX_MIN_EDGE ? v->attack : SFX_MIN_EDGE;
@@ -131,12 +153,9 @@ void Sfx_Note(SfxBus* bus, const SfxVoice* v, float freq, int start, int hold, f
             s -= 2.0f * duty - 1.0f;    // the pulse's own DC
             break;
         }
-        case SFX_TRIANGLE: {
-            float p = phase + 0.25f;     // start at the zero crossing
-            p -= std::floor(p);
-            s = 1.0f - 4.0f * std::fabs(p - 0.5f);
+        case SFX_TRIANGLE:
+            s = Sfx_Triangle(phase, dt);
             break;
-        }
         default: {
             noise_phase += v->noise_rate / SFX_RATE;
             while (noise_phase >= 1.0f) {
