@@ -204,7 +204,7 @@ static const SfxFile sfx_files[] = {
     { "zkBoogie.WAV", Sfx_Make_Boogie, 110.0f },
     { "zkBubbles.WAV", Sfx_Make_Bubbles, 76.0f },
     { "zkChestPains.WAV", Sfx_Make_Heartbeat, 90.0f },
-    { "zkDoh.WAV", Sfx_Make_Doh, 90.0f },
+    { "zkDoh.WAV", Sfx_Make_Doh, 80.0f },
     { "zkMmmBurger.WAV", Sfx_Make_Greeting, 105.0f },
     { "zkMmmSprinkles.WAV", Sfx_Make_Sprinkles, 76.0f },
     { "zkOutAHere.WAV", Sfx_Make_Goodbye, 105.0f },
