@@ -221,7 +221,7 @@ int Gen_Write_Sounds(const char* data_dir)
     for (const SfxFile& file : sfx_files) {
         file.make(&bus);
         if (!bus.looping)
-            Sfx_Fade(&bus, 0.001f, 0.008f);
+            Sfx_Fade(&bus, 0.002f, 0.008f);
         Sfx_To_Bytes(&bus, file.peak, &bytes);
         std::string path = std::string(data_dir) + "/ZKSOUND/" + file.name;
         if (!Sfx_Write_Wav(path.c_str(), bytes)) {
