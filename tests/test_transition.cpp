@@ -183,6 +183,14 @@ std::vector<std::set<int>> Groups(const std::vector<int>& seen)
     return out;
 }
 
+std::set<int> Range(int from, int to)
+{
+    std::set<int> out;
+    for (int i = from; i <= to; i++)
+        out.insert(i);
+    return out;
+}
+
 TEST(Transition, WipesCloseFromTheEdgesToTheMiddle)
 {
     Open_Once();
@@ -196,7 +204,9 @@ TEST(Transition, WipesCloseFromTheEdgesToTheMiddle)
     const std::vector<Case> cases = {
         {"rows", TRANSITION_WIPE_ROWS, true, 120, {0, 1, 478, 479}, {238, 239, 240, 241}},
         {"columns", TRANSITION_WIPE_COLUMNS, false, 160, {0, 1, 638, 639}, {318, 319, 320, 321}},
-        {"both: its columns", TRANSITION_WIPE_BOTH, false, 160, {0, 1, 638, 639}, {318, 319, 320, 321}},
+        // The rows meet in step 120, which blacks with it the columns not reached by then.
+        {"both: its columns", TRANSITION_WIPE_BOTH, false, 120, {0, 1, 638, 639}, Range(238, 401)},
+        {"both: its rows", TRANSITION_WIPE_BOTH, true, 120, {0, 1, 478, 479}, {238, 239, 240, 241}},
     };
     for (const Case& c : cases) {
         WipeWatch watch;
