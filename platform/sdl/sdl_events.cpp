@@ -2,6 +2,7 @@
 // gives the processor back while the game spins on the clock or the keyboard.
 #include <SDL2/SDL.h>
 #include <cstring>
+#include <sys/prctl.h>
 #include <time.h>
 
 #include "platform/device.h"
@@ -32,6 +33,12 @@ uint32_t Dev_Ticks(void)
 
 static void Sleep_Until_Ms(uint64_t ms)
 {
+    // Wake on time: the default 50 us of slack shows in the frame rhythm.
+    static int slack_set;
+    if (!slack_set) {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        slack_set = 1;
+    }
     struct timespec until;
     until.tv_sec = (time_t)(ms / 1000u);
     until.tv_nsec = (long)(ms % 1000u) * 1000000L;
