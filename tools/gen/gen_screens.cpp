@@ -1,0 +1,416 @@
+// The full-screen pictures: splash, help and options, and the menu panel.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "tools/gen/gen.h"
+
+static const float PI = 3.14159265f;
+
+void Draw_Panel(Canvas& c, int x, int y, int w, int h, int corner, const Ramp& ramp)
+{
+    auto inside = [&](int i, int j) {
+        if (i < 0 || j < 0 || i >= w || j >= h)
+            return false;
+        int cx = i < corner ? corner - i : (i >= w - corner ? i - (w - 1 - corner) : 0);
+        int cy = j < corner ? corner - j : (j >= h - corner ? j - (h - 1 - corner) : 0);
+        return cx * cx + cy * cy <= corner * corner;
+    };
+    for (int j = 0; j < h; j++)
+        for (int i = 0; i < w; i++) {
+            if (!inside(i, j))
+                continue;
+            uint8_t v;
+            if (!inside(i - 1, j) || !inside(i + 1, j) || !inside(i, j - 1) || !inside(i, j + 1))
+                v = Ramp_Shade(ramp, 0);
+            else if (!inside(i - 3, j) || !inside(i, j - 3))
+                v = Ramp_Shade(ramp, 8);
+            else if (!inside(i + 3, j) || !inside(i, j + 3))
+                v = Ramp_Shade(ramp, 1);
+            else
+                v = Ramp_Dither(ramp, 0.24f - 0.1f * (float)j / (float)h, x + i, y + j);
+            Canvas_Put(c, x + i, y + j, v);
+        }
+}
+
+float Draw_Station_View(Canvas& c, float cx, float cy, float rx)
+{
+    const float flat = 0.32f;
+    const float radii[3] = {0.44f, 0.71f, 0.98f};
+    const float band = 0.075f, side = rx * 0.035f;
+    const float core_r = rx * 0.25f;
+    const int x0 = (int)(cx - rx * 1.1f), x1 = (int)(cx + rx * 1.1f);
+    const int y0 = (int)(cy - core_r * 1.2f - rx * 0.4f), y1 = (int)(cy + rx * flat * 1.1f + side + 2);
+
+    auto ring_at = [&](float x, float y, float* t_out, float* ang) {
+        float u = (x - cx) / rx, v = (y - cy) / (rx * flat);
+        float rho = std::sqrt(u * u + v * v);
+        for (float R : radii)
+            if (std::fabs(rho - R) < band) {
+                *t_out = (rho - R) / band;
+                *ang = std::atan2(v, u);
+                return true;
+            }
+        return false;
+    };
+    auto ring_pixel = [&](int x, int y, bool front) -> uint8_t {
+        float px = (float)x + 0.5f, py = (float)y + 0.5f;
+        float t, a;
+        if (ring_at(px, py, &t, &a) && ((std::sin(a) >= 0) == front)) {
+            float groove = std::fmod((a / (2 * PI) + 1.0f) * 16.0f + 0.5f, 1.0f);
+            float val = Light_Sphere(std::cos(a) * t * 0.6f, -0.55f + std::sin(a) * t * 0.3f, 0.75f);
+            if (groove < 0.06f)
+                val = 0.08f;
+            return Ramp_Dither(RAMP_STEEL, 0.1f + 0.9f * val, x, y);
+        }
+        // The ring's side face, seen below the front half.
+        if (front)
+            for (float d = 1.0f; d <= side; d += 1.0f)
+                if (ring_at(px, py - d, &t, &a) && std::sin(a) > 0)
+                    return Ramp_Dither(RAMP_STEEL, 0.22f - 0.1f * (d / side), x, y);
+        return 0;
+    };
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            if (uint8_t v = ring_pixel(x, y, false))
+                Canvas_Put(c, x, y, v);
+    // The core: a glowing ball in an armoured cradle.
+    for (int y = (int)(cy - core_r) - 1; y <= (int)(cy + core_r) + 1; y++)
+        for (int x = (int)(cx - core_r) - 1; x <= (int)(cx + core_r) + 1; x++) {
+            float dx = ((float)x + 0.5f - cx) / core_r, dy = ((float)y + 0.5f - cy) / core_r;
+            float d = dx * dx + dy * dy;
+            if (d > 1)
+                continue;
+            float nz = std::sqrt(1 - d);
+            float val = Light_Sphere(dx, dy, nz);
+            uint8_t v = dy > 0.15f ? Ramp_Dither(RAMP_STEEL, 0.1f + 0.85f * val, x, y)
+                                   : Ramp_Dither(RAMP_CYAN, 0.2f + 0.8f * val, x, y);
+            if (std::fabs(dy - 0.15f) < 0.05f)
+                v = Ramp_Shade(RAMP_STEEL, 1);
+            Canvas_Put(c, x, y, v);
+        }
+    for (int k = 0; k < 5; k++) {
+        float a = PI * (0.15f + 0.7f * (float)k / 4.0f);
+        float lx = cx + std::cos(a) * core_r * 0.78f, ly = cy + 0.15f * core_r + std::sin(a) * core_r * 0.45f;
+        Draw_Disc(c, lx, ly, std::max(1.2f, core_r * 0.06f), Ramp_Shade(RAMP_CHERRY, 12));
+    }
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            if (uint8_t v = ring_pixel(x, y, true))
+                Canvas_Put(c, x, y, v);
+    return cy - core_r;
+}
+
+// ---- splash -------------------------------------------------------------------
+
+Canvas Gen_Splash(void)
+{
+    Canvas c = Canvas_Make(SCREEN_W, SCREEN_H, 0);
+    Draw_Space(c, 0, 0, SCREEN_W, SCREEN_H, 3u, 700);
+    // A far planet low on the left.
+    for (int y = 300; y < SCREEN_H; y++)
+        for (int x = 0; x < 260; x++) {
+            float dx = ((float)x + 0.5f - 60.0f) / 170.0f, dy = ((float)y + 0.5f - 520.0f) / 170.0f;
+            float d = dx * dx + dy * dy;
+            if (d > 1)
+                continue;
+            float val = Light_Sphere(dx, dy, std::sqrt(1 - d));
+            float band = 0.08f * std::sin(dy * 18.0f + dx * 3.0f);
+            Canvas_Put(c, x, y, Ramp_Dither(RAMP_VIOLET, 0.08f + 0.6f * val + band, x, y));
+        }
+
+    float stand = Draw_Station_View(c, 400.0f, 368.0f, 210.0f);
+    ZonkarPose z;
+    z.size = 34.0f;
+    z.cx = 400.0f;
+    z.cy = stand - z.size * 1.05f;
+    z.arm_right = 1.85f;
+    z.arm_left = 0.5f;
+    z.antenna_sway = 0.4f;
+    z.eye = EYE_OPEN;
+    Draw_Zonkar(c, z);
+    // Motion arcs beside the waving arm.
+    for (int k = 0; k < 3; k++) {
+        float r = z.size * (1.55f + 0.18f * (float)k);
+        for (float a = 0.35f; a < 0.75f; a += 0.01f)
+            Canvas_Put(c, (int)(z.cx + std::cos(a) * r), (int)(z.cy - std::sin(a) * r), Ramp_Shade(RAMP_CREAM, 14 - 2 * k));
+    }
+    // Sweets drifting around the station.
+    Draw_Treat(c, 560.0f, 250.0f, 6, 1, 1.3f);
+    Draw_Treat(c, 228.0f, 300.0f, 5, 2, 1.1f);
+    Draw_Treat(c, 600.0f, 410.0f, 2, 0, 1.1f);
+    Draw_Treat(c, 170.0f, 210.0f, 3, 3, 0.9f);
+
+    TitleStyle ts;
+    ts.fill = RAMP_GOLD;
+    ts.top = 1.0f;
+    ts.bottom = 0.38f;
+    ts.outline = Ramp_Shade(RAMP_BROWN, 0);
+    ts.outline_width = 3;
+    ts.shadow = Ramp_Shade(RAMP_SPACE, 0);
+    ts.shadow_dx = ts.shadow_dy = 6;
+    Mask title = Text_Mask("ZONKAR", 6, true);
+    Draw_Title(c, (SCREEN_W - title.width) / 2, 14, title, ts);
+
+    TitleStyle by;
+    by.fill = RAMP_CREAM;
+    by.top = 1.0f;
+    by.bottom = 0.7f;
+    by.outline = Ramp_Shade(RAMP_SPACE, 0);
+    by.outline_width = 1;
+    by.shadow = Ramp_Shade(RAMP_SPACE, 0);
+    by.shadow_dx = by.shadow_dy = 2;
+    Mask author = Text_Mask("By Vantorel", 2, true);
+    Draw_Title(c, (SCREEN_W - author.width) / 2, 122, author, by);
+    return c;
+}
+
+// ---- help and options ----------------------------------------------------------
+
+static void Info_Frame(Canvas& c, const char* title)
+{
+    Draw_Rect(c, 0, 0, SCREEN_W, SCREEN_H, PAL_BORDER);
+    // The border's own bevel stays in the border colour's family.
+    Draw_Frame(c, 0, 0, SCREEN_W, SCREEN_H, Ramp_Shade(RAMP_PANEL, 9));
+    Draw_Frame(c, 1, 1, SCREEN_W - 2, SCREEN_H - 2, Ramp_Shade(RAMP_PANEL, 6));
+    Draw_Panel(c, 8, 8, SCREEN_W - 16, SCREEN_H - 16, 12, RAMP_PANEL);
+    TitleStyle ts;
+    ts.fill = RAMP_GOLD;
+    ts.top = 1.0f;
+    ts.bottom = 0.45f;
+    ts.outline = Ramp_Shade(RAMP_BROWN, 0);
+    ts.outline_width = 2;
+    ts.shadow = Ramp_Shade(RAMP_PANEL, 0);
+    ts.shadow_dx = ts.shadow_dy = 3;
+    Mask m = Text_Mask(title, 3, false);
+    Draw_Title(c, (SCREEN_W - m.width) / 2, 16, m, ts);
+}
+
+static void Heading(Canvas& c, int x, int y, const char* text)
+{
+    Draw_Text_Shadow(c, x, y, text, Ramp_Shade(RAMP_GOLD, 12), Ramp_Shade(RAMP_PANEL, 0));
+    Draw_Rect(c, x, y + 16, Text_Width(text, 1), 1, Ramp_Shade(RAMP_GOLD, 7));
+}
+
+static void Body(Canvas& c, int x, int y, const char* text)
+{
+    Draw_Text_Shadow(c, x, y, text, Ramp_Shade(RAMP_CREAM, 14), Ramp_Shade(RAMP_PANEL, 0));
+}
+
+// A key cap with its label, returns the x after it.
+static int Key_Cap(Canvas& c, int x, int y, const char* label)
+{
+    int w = Text_Width(label, 1) + 8;
+    Draw_Bevel(c, x, y, w, 18, 1, Ramp_Shade(RAMP_CREAM, 12), Ramp_Shade(RAMP_CREAM, 15),
+               Ramp_Shade(RAMP_CREAM, 6), true);
+    Draw_Rect(c, x, y + 18, w, 1, Ramp_Shade(RAMP_PANEL, 0));
+    Draw_Text(c, x + 4, y + 1, label, Ramp_Shade(RAMP_PANEL, 1));
+    return x + w + 4;
+}
+
+static void Press_Enter(Canvas& c)
+{
+    const char* t = "Press Enter to return";
+    int w = Text_Width(t, 1) + 24;
+    Draw_Bevel(c, (SCREEN_W - w) / 2, 438, w, 24, 2, Ramp_Shade(RAMP_PANEL, 4), Ramp_Shade(RAMP_PANEL, 9),
+               Ramp_Shade(RAMP_PANEL, 0), true);
+    Draw_Text_Centered(c, SCREEN_W / 2, 442, t, Ramp_Shade(RAMP_GOLD, 14), Ramp_Shade(RAMP_PANEL, 0), 1);
+}
+
+Canvas Gen_Help(void)
+{
+    Canvas c = Canvas_Make(SCREEN_W, SCREEN_H, 0);
+    Info_Frame(c, "HOW TO PLAY");
+
+    // The keys, left column.
+    int x = 24, y = 70;
+    Heading(c, x, y, "THE KEYS");
+    struct KeyLine {
+        const char* caps[4];
+        const char* what;
+    } keys[] = {
+        {{"<", ">"}, "step around the ring"},
+        {{"^", "v"}, "change ring"},
+        {{"Space", "C"}, "throw clockwise"},
+        {{"Z", "Ctrl"}, "throw counter-clockwise"},
+        {{"Q", "W", "E", "..."}, "refill at the crystal"},
+        {{"P", "Pause"}, "pause"},
+        {{"Esc"}, "back to the menu"},
+    };
+    y += 24;
+    for (const KeyLine& k : keys) {
+        int kx = x;
+        for (const char* cap : k.caps)
+            if (cap)
+                kx = Key_Cap(c, kx, y, cap);
+        Body(c, std::max(kx + 4, x + 124), y + 1, k.what);
+        y += 24;
+    }
+    Body(c, x, y + 2, "From the centre you can step");
+    Body(c, x, y + 18, "out only into the upper half.");
+    Body(c, x, y + 38, "Refill keys: Q W E R T A S D F G.");
+    Body(c, x, y + 54, "Each refill raises the flood!");
+
+    // The rules, right column, each beside a small picture.
+    int rx = 346, ry = 70;
+    Heading(c, rx, ry, "THE RULES");
+    ry += 24;
+    struct Rule {
+        int picture;
+        const char* lines[3];
+    } rules[] = {
+        {0, {"Sweets: 100 points each.", nullptr, nullptr}},
+        {1, {"The golden star starts", "Super Sprinkle Mode:", "200, 400, 800, 1600."}},
+        {2, {"Glooms kill on touch.", "Hit one for 500, hit", "all ten to win."}},
+        {3, {"TIME runs down always,", "AIR runs down in the", "flood. Don't run out!"}},
+        {4, {"Keep off the vent at", "the bottom of the rings.", nullptr}},
+        {5, {"The rings turn every", "51 frames and carry", "you along."}},
+    };
+    for (const Rule& r : rules) {
+        float px = (float)rx + 14.0f, py = (float)ry + 14.0f;
+        switch (r.picture) {
+        case 0: Draw_Treat(c, px, py, 1, 0, 0.9f); break;
+        case 1: Draw_Treat(c, px, py, 6, 0, 0.9f); break;
+        case 2: Draw_Gloom(c, px, py, 10.0f, 0.3f, false); break;
+        case 3:
+            Draw_Rect(c, rx, ry + 6, 30, 7, Ramp_Shade(RAMP_PANEL, 0));
+            for (int k = 0; k < 5; k++)
+                Draw_Rect(c, rx + 1 + 6 * k, ry + 7, 5, 5, Ramp_Shade(RAMP_COOLANT, 10));
+            Draw_Rect(c, rx, ry + 16, 30, 7, Ramp_Shade(RAMP_PANEL, 0));
+            for (int k = 0; k < 3; k++)
+                Draw_Rect(c, rx + 1 + 6 * k, ry + 17, 5, 5, Ramp_Shade(RAMP_CYAN, 8));
+            break;
+        case 4:
+            for (int j = 0; j < 22; j++)
+                for (int i = 0; i < 26; i++) {
+                    float d = ((float)i - 13) * ((float)i - 13) / 169.0f + ((float)j - 13) * ((float)j - 13) / 121.0f;
+                    if (d < 1)
+                        Canvas_Put(c, rx + 2 + i, ry + 4 + j, d > 0.75f ? Ramp_Shade(RAMP_STEEL, 2)
+                                                                         : Ramp_Dither(RAMP_FIRE, 1.0f - d, i, j));
+                }
+            break;
+        default: {
+            // A little turning arrow.
+            for (float a = 0.3f; a < 2 * PI - 0.6f; a += 0.02f)
+                for (float t = 8.0f; t < 11.0f; t += 0.5f)
+                    Canvas_Put(c, (int)(px + std::cos(a) * t), (int)(py - std::sin(a) * t), Ramp_Shade(RAMP_STEEL, 12));
+            for (int k = 0; k < 5; k++)
+                Draw_Rect(c, (int)px + 6 - k, (int)py - 13 + k, 1 + 2 * k, 1, Ramp_Shade(RAMP_STEEL, 12));
+        } break;
+        }
+        int ly = ry;
+        for (const char* line : r.lines)
+            if (line) {
+                Body(c, rx + 38, ly, line);
+                ly += 16;
+            }
+        ry += 54;
+    }
+    Press_Enter(c);
+    return c;
+}
+
+Canvas Gen_Options(void)
+{
+    Canvas c = Canvas_Make(SCREEN_W, SCREEN_H, 0);
+    Info_Frame(c, "OPTIONS");
+    Body(c, 60, 76, "Zonkar has nothing to set up. Every game is");
+    Body(c, 60, 92, "played the same way, by the same rules:");
+    struct Fixed {
+        const char* name;
+        const char* value;
+    } items[] = {
+        {"Lives", "3 to start with"},
+        {"Moving", "the arrow keys"},
+        {"Throwing", "Space or C, Z or Ctrl"},
+        {"Refill", "Q W E R T A S D F G"},
+        {"Pause", "P or Pause, Esc for the menu"},
+        {"Levels", "all alike: 10 glooms, 5 sweets"},
+        {"Screen", "640 x 480, 256 colours"},
+    };
+    int y = 126;
+    for (const Fixed& f : items) {
+        // Each setting on a locked switch plate.
+        Draw_Bevel(c, 56, y, 528, 34, 2, Ramp_Shade(RAMP_PANEL, 3), Ramp_Shade(RAMP_PANEL, 8),
+                   Ramp_Shade(RAMP_PANEL, 0), true);
+        Draw_Text_Shadow(c, 72, y + 9, f.name, Ramp_Shade(RAMP_GOLD, 12), Ramp_Shade(RAMP_PANEL, 0));
+        Body(c, 180, y + 9, f.value);
+        // The padlock.
+        int lx = 548, ly = y + 7;
+        Draw_Ring(c, (float)lx + 7.0f, (float)ly + 8.0f, 3.5f, 6.0f, Ramp_Shade(RAMP_STEEL, 11));
+        Draw_Rect(c, lx + 1, ly + 8, 13, 11, Ramp_Shade(RAMP_GOLD, 9));
+        Draw_Frame(c, lx + 1, ly + 8, 13, 11, Ramp_Shade(RAMP_GOLD, 3));
+        Draw_Rect(c, lx + 2, ly + 9, 11, 1, Ramp_Shade(RAMP_GOLD, 13));
+        Draw_Rect(c, lx + 7, ly + 12, 1, 4, Ramp_Shade(RAMP_GOLD, 1));
+        y += 40;
+    }
+    ZonkarPose z;
+    z.size = 16.0f;
+    z.cx = 600.0f;
+    z.cy = 92.0f;
+    z.facing = -1;
+    z.eye = EYE_HAPPY;
+    z.arm_left = 1.2f;
+    Draw_Zonkar(c, z);
+    Press_Enter(c);
+    return c;
+}
+
+// ---- the menu -----------------------------------------------------------------
+
+Canvas Gen_Menu(void)
+{
+    // 300 x 479: the frame is cut from (1, 1), 299 x 478, and drawn at (170, 0).
+    Canvas c = Canvas_Make(300, 479, 0);
+    const int fx = 1, fy = 1, fw = 299, fh = 478;
+    Draw_Panel(c, fx + 4, fy + 4, fw - 8, fh - 8, 18, RAMP_PANEL);
+
+    TitleStyle ts;
+    ts.fill = RAMP_GOLD;
+    ts.top = 1.0f;
+    ts.bottom = 0.4f;
+    ts.outline = Ramp_Shade(RAMP_BROWN, 0);
+    ts.outline_width = 2;
+    ts.shadow = Ramp_Shade(RAMP_PANEL, 0);
+    ts.shadow_dx = ts.shadow_dy = 3;
+    Mask title = Text_Mask("ZONKAR", 4, true);
+    Draw_Title(c, fx + (fw - title.width) / 2, fy + 22, title, ts);
+
+    ZonkarPose z;
+    z.size = 20.0f;
+    z.cx = (float)(fx + fw / 2);
+    z.cy = (float)(fy + 130);
+    z.arm_right = 1.8f;
+    z.eye = EYE_OPEN;
+    Draw_Zonkar(c, z);
+    Draw_Treat(c, (float)(fx + 62), (float)(fy + 138), 5, 1, 1.0f);
+    Draw_Treat(c, (float)(fx + fw - 62), (float)(fy + 138), 2, 3, 1.0f);
+
+    struct Choice {
+        const char* key;
+        const char* rest;
+    } choices[] = {{"P", "Play"}, {"O", "Options"}, {"H", "Help"}, {"X", "Quit"}};
+    int y = fy + 180;
+    for (const Choice& ch : choices) {
+        int x = fx + 52;
+        // The key in a raised cap, the word beside it.
+        Draw_Bevel(c, x, y, 30, 30, 2, Ramp_Shade(RAMP_GOLD, 9), Ramp_Shade(RAMP_GOLD, 14),
+                   Ramp_Shade(RAMP_GOLD, 3), true);
+        Draw_Rect(c, x + 1, y + 30, 30, 2, Ramp_Shade(RAMP_PANEL, 0));
+        Draw_Text(c, x + 7, y - 1, ch.key, Ramp_Shade(RAMP_BROWN, 1), 2);
+        Draw_Text_Shadow(c, x + 44, y - 1, ch.rest, Ramp_Shade(RAMP_CREAM, 14), Ramp_Shade(RAMP_PANEL, 0), 2);
+        y += 40;
+    }
+    // The prompt window: an empty readout that the quit question writes "Y/N?" into
+    // (screen 245, 345 is picture 76, 346).
+    int wx = 62, wy = 337, ww = 176, wh = 34;
+    Draw_Bevel(c, wx, wy, ww, wh, 2, Ramp_Shade(RAMP_SPACE, 1), Ramp_Shade(RAMP_PANEL, 0),
+               Ramp_Shade(RAMP_PANEL, 8), true);
+    for (int i = wx + 3; i < wx + ww - 3; i += 3)
+        Canvas_Put(c, i, wy + wh - 4, Ramp_Shade(RAMP_SPACE, 3));
+
+    Draw_Text_Centered(c, fx + fw / 2, fy + 400, "By Vantorel", Ramp_Shade(RAMP_CREAM, 12), Ramp_Shade(RAMP_PANEL, 0), 1);
+    Draw_Text_Centered(c, fx + fw / 2, fy + 424, "Eat sweets. Zap glooms.", Ramp_Shade(RAMP_PANEL, 10), 0, 1);
+    Draw_Text_Centered(c, fx + fw / 2, fy + 440, "Mind the flood.", Ramp_Shade(RAMP_PANEL, 10), 0, 1);
+    return c;
+}

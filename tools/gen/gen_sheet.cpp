@@ -1,0 +1,362 @@
+// The sprite sheet: treats, Zonkar's 32 frames, the glooms, the vent, the rail, the
+// refill crystal, meter pips, shot cells, the shot and the five flood layers, each at
+// the place the game cuts it from.
+#include <cmath>
+
+#include "tools/gen/gen.h"
+
+static const float PI = 3.14159265f;
+
+enum { CELL = 30, CELL_PITCH = 31 };
+
+// The top-left pixel of a grid cell.
+static int Cell_X(int col) { return 1 + CELL_PITCH * col; }
+static int Cell_Y(int row) { return 1 + CELL_PITCH * row; }
+
+// Keeps a cell's outermost ring of pixels clear, so nothing touches its neighbours.
+static void Clear_Cell_Border(Canvas& c, int x, int y, int w, int h)
+{
+    Draw_Frame(c, x, y, w, h, 0);
+}
+
+static void Sheet_Treats(Canvas& sheet)
+{
+    for (int kind = 0; kind < 7; kind++)
+        for (int frame = 0; frame < 8; frame++) {
+            int x = Cell_X(frame), y = Cell_Y(kind);
+            Canvas cell = Canvas_Make(CELL, CELL, 0);
+            Draw_Treat(cell, 15.0f, 15.0f, kind, frame, 1.0f);
+            Clear_Cell_Border(cell, 0, 0, CELL, CELL);
+            Canvas_Blit(sheet, cell, x, y, false);
+        }
+}
+
+// Pose p stands at the top (0), right (2), bottom (4) or left (6) of his ring, feet to the core.
+static void Sheet_Player(Canvas& sheet)
+{
+    for (int f = 0; f < 32; f++) {
+        int pose = f % 8;
+        bool ccw = (f / 8) % 2 == 1;
+        bool dying = f >= 16;
+        Canvas cell = Canvas_Make(CELL, CELL, 0);
+        ZonkarPose p;
+        p.size = 7.6f;
+        p.angle = -(float)pose * PI / 4.0f;
+        p.facing = ccw ? -1.0f : 1.0f;
+        // The figure's middle sits below the body's centre: shift the body so the
+        // whole of him is centred in the cell whatever the turn.
+        float off = 0.31f * p.size;
+        p.cx = 15.0f + off * std::sin(p.angle);
+        p.cy = 15.0f + off * std::cos(p.angle);
+        if (dying) {
+            p.eye = EYE_DIZZY;
+            p.pale = true;
+            p.fade = 0.25f;
+            p.arm_left = 1.7f;
+            p.arm_right = 1.7f;
+            p.antenna_sway = (float)pose * 0.8f;
+        } else {
+            p.arm_left = ccw ? 0.9f : 0.4f;
+            p.arm_right = ccw ? 0.4f : 0.9f;
+            p.antenna_sway = ccw ? 0.5f : -0.5f;
+        }
+        Draw_Zonkar(cell, p);
+        Clear_Cell_Border(cell, 0, 0, CELL, CELL);
+        Canvas_Blit(sheet, cell, Cell_X(f % 8), Cell_Y(7 + f / 8), false);
+    }
+}
+
+static void Sheet_Glooms(Canvas& sheet)
+{
+    for (int f = 0; f < 8; f++) {
+        Canvas cell = Canvas_Make(CELL, CELL, 0);
+        float radius = 10.4f + 0.8f * std::sin((float)f * 2 * PI / 8);
+        Draw_Gloom(cell, 15.0f, 15.0f, radius, (float)f * 2.0f / 8.0f, f == 5);
+        Clear_Cell_Border(cell, 0, 0, CELL, CELL);
+        Canvas_Blit(sheet, cell, Cell_X(f), Cell_Y(11), false);
+    }
+}
+
+// The reactor vent under the core: a dark cowling on top (messages pass over it),
+// a grilled furnace mouth, and a base plate at the bottom.
+static Canvas Hazard_Block(void)
+{
+    const int W = 126, H = 204;
+    Canvas b = Canvas_Make(W, H, 0);
+    auto steel = [&](float v, int x, int y) { return Ramp_Dither(RAMP_STEEL, v, x, y); };
+    for (int y = 0; y < H; y++) {
+        // Silhouette: a full-width cowling, a waist that narrows, a wide foot.
+        int inset;
+        if (y < 46)
+            inset = y < 4 ? 4 - y : 0;
+        else if (y < 60)
+            inset = (y - 46);
+        else if (y < 176)
+            inset = 14;
+        else if (y < 186)
+            inset = 14 - (y - 176);
+        else
+            inset = 4;
+        for (int x = inset; x < W - inset; x++) {
+            float across = (float)(x - inset) / (float)(W - 2 * inset - 1);  // 0 left .. 1 right
+            uint8_t v;
+            if (y < 46) {
+                // Cowling: a curved metal hood lit from the top left.
+                float shade = 0.34f - 0.16f * across + (y < 8 ? 0.12f : 0.0f) - 0.004f * (float)y;
+                v = steel(shade, x, y);
+                if (y >= 38 && y < 44)  // hazard stripes along its lower lip
+                    v = ((x + y) / 5) % 2 ? Ramp_Shade(RAMP_GOLD, 9 - (y - 38) / 3)
+                                          : Ramp_Shade(RAMP_STEEL, 1);
+            } else if (y < 186) {
+                v = steel(0.26f - 0.12f * across, x, y);
+            } else {
+                v = steel(0.30f - 0.12f * across - 0.01f * (float)(y - 186), x, y);
+            }
+            Canvas_Put(b, x, y, v);
+        }
+    }
+    // Bevel edges of the housing.
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            if (!Canvas_Get(b, x, y))
+                continue;
+            bool left_edge = !Canvas_Get(b, x - 1, y) || !Canvas_Get(b, x, y - 1);
+            bool right_edge = !Canvas_Get(b, x + 1, y) || !Canvas_Get(b, x, y + 1);
+            if (left_edge)
+                Canvas_Put(b, x, y, Ramp_Shade(RAMP_STEEL, 10));
+            else if (right_edge)
+                Canvas_Put(b, x, y, Ramp_Shade(RAMP_STEEL, 1));
+        }
+    // Rivets on the cowling and the foot.
+    for (int k = 0; k < 7; k++) {
+        int rx = 10 + k * 17;
+        for (int ry : {12, 30, 194}) {
+            Canvas_Put(b, rx, ry, Ramp_Shade(RAMP_STEEL, 11));
+            Canvas_Put(b, rx + 1, ry + 1, Ramp_Shade(RAMP_STEEL, 2));
+        }
+    }
+    // The furnace mouth: an arched opening full of fire, hottest at its heart.
+    const float mx = 63.0f, my = 122.0f, mw = 40.0f, mh = 54.0f;
+    for (int y = 60; y < 180; y++)
+        for (int x = 18; x < 108; x++) {
+            float dx = ((float)x + 0.5f - mx) / mw, dy = ((float)y + 0.5f - my) / mh;
+            float d = dx * dx + dy * dy;
+            if (d > 1.0f)
+                continue;
+            if (d > 0.86f) {
+                Canvas_Put(b, x, y, Ramp_Shade(RAMP_STEEL, d > 0.93f ? 9 : 1));  // rim
+                continue;
+            }
+            // Flames: licks rising from the bottom, their edge wavy.
+            float lick = 0.5f + 0.5f * std::sin((float)x * 0.45f) * std::cos((float)y * 0.21f + (float)x * 0.1f);
+            float heat = 1.0f - std::sqrt(d) * 0.9f + 0.25f * (dy) - 0.2f * lick;
+            Canvas_Put(b, x, y, Ramp_Dither(RAMP_FIRE, heat, x, y));
+        }
+    // The grille in front of the fire.
+    for (int y = 64; y < 178; y++)
+        for (int x = 20; x < 106; x++) {
+            float dx = ((float)x + 0.5f - mx) / mw, dy = ((float)y + 0.5f - my) / mh;
+            if (dx * dx + dy * dy > 0.86f)
+                continue;
+            bool bar = (x - 23) % 12 < 2 || (y - 66) % 22 < 2;
+            if (!bar)
+                continue;
+            bool lit = (x - 23) % 12 == 0 || (y - 66) % 22 == 0;
+            Canvas_Put(b, x, y, Ramp_Shade(RAMP_STEEL, lit ? 7 : 2));
+        }
+    // A warning sign on the cowling: a small triangle with a flame mark.
+    for (int y = 0; y < 20; y++)
+        for (int x = -12; x <= 12; x++) {
+            if (std::abs(x) * 20 > (y + 1) * 12)
+                continue;
+            bool edge = std::abs(x) * 20 > (y - 2) * 12 - 14 || y >= 18;
+            Canvas_Put(b, 63 + x, 12 + y, edge ? Ramp_Shade(RAMP_STEEL, 1) : Ramp_Shade(RAMP_GOLD, 10));
+        }
+    // An exclamation mark on it.
+    for (int y = 18; y < 27; y++)
+        Canvas_Put(b, 63, y, Ramp_Shade(RAMP_STEEL, 1));
+    Canvas_Put(b, 63, 28, Ramp_Shade(RAMP_STEEL, 1));
+    return b;
+}
+
+// One rail of the centre column: a lit edge and a shaded edge, with joints.
+static Canvas Rail(void)
+{
+    Canvas r = Canvas_Make(2, 209, 0);
+    for (int y = 0; y < 209; y++) {
+        int joint = y % 19;
+        uint8_t a = Ramp_Shade(RAMP_STEEL, 12), b = Ramp_Shade(RAMP_STEEL, 6);
+        if (joint == 0) {
+            a = Ramp_Shade(RAMP_STEEL, 4);
+            b = Ramp_Shade(RAMP_STEEL, 2);
+        } else if (joint == 1) {
+            a = Ramp_Shade(RAMP_STEEL, 15);
+            b = Ramp_Shade(RAMP_STEEL, 9);
+        }
+        if (y < 3 || y > 205) {
+            a = Ramp_Shade(RAMP_GOLD, 12);
+            b = Ramp_Shade(RAMP_GOLD, 6);
+        }
+        Canvas_Put(r, 0, y, a);
+        Canvas_Put(r, 1, y, b);
+    }
+    return r;
+}
+
+// The refill crystal, pixel by pixel.
+static void Refill_Crystal(Canvas& sheet, int x, int y)
+{
+    static const char* rows[7] = {
+        "...o...",
+        "..oHo..",
+        ".oHLMo.",
+        "oHLMMDo",
+        ".oMMDo.",
+        "..oDo..",
+        "...o...",
+    };
+    for (int j = 0; j < 7; j++)
+        for (int i = 0; i < 7; i++) {
+            uint8_t v = 0;
+            switch (rows[j][i]) {
+            case 'o': v = Ramp_Shade(RAMP_COOLANT, 2); break;
+            case 'H': v = Ramp_Shade(RAMP_COOLANT, 15); break;
+            case 'L': v = Ramp_Shade(RAMP_COOLANT, 12); break;
+            case 'M': v = Ramp_Shade(RAMP_COOLANT, 9); break;
+            case 'D': v = Ramp_Shade(RAMP_COOLANT, 6); break;
+            }
+            Canvas_Put(sheet, x + i, y + j, v);
+        }
+}
+
+// Meter pips: frame 0 an empty slot, frame 1 the time pip, frame 2 the air pip.
+static void Meter_Pips(Canvas& sheet)
+{
+    for (int f = 0; f < 3; f++) {
+        int x = 277 + 7 * f, y = 235;
+        for (int j = 0; j < 7; j++)
+            for (int i = 0; i < 5; i++) {
+                uint8_t v;
+                if (f == 0)
+                    v = (i == 0 || j == 0 || i == 4 || j == 6) ? Ramp_Shade(RAMP_GREY, 3) : Ramp_Shade(RAMP_GREY, 1);
+                else
+                    v = f == 1 ? PAL_TIME_PIP : PAL_AIR_PIP;
+                Canvas_Put(sheet, x + i, y + j, v);
+            }
+    }
+}
+
+// An energy cell for the shots column: 0 spent, 1 charged.
+static void Shot_Cell(Canvas& sheet, int x, int y, bool charged)
+{
+    // 7 x 33: a clear row top and bottom so stacked cells stand apart.
+    for (int j = 1; j < 32; j++)
+        for (int i = 0; i < 7; i++) {
+            bool corner = (j == 1 || j == 31) && (i == 0 || i == 6);
+            if (corner)
+                continue;
+            uint8_t v;
+            bool edge = i == 0 || i == 6 || j == 1 || j == 31;
+            if (edge) {
+                v = Ramp_Shade(RAMP_STEEL, 1);
+            } else if (j < 5 || j > 27) {
+                // Metal caps.
+                v = Ramp_Shade(RAMP_STEEL, i == 1 ? 13 : (i == 5 ? 5 : 9));
+                if (j == 4 || j == 28)
+                    v = Ramp_Shade(RAMP_STEEL, 3);
+            } else if (charged) {
+                float glow = 1.0f - std::fabs((float)i - 2.5f) / 3.0f;
+                float val = 0.45f + 0.45f * glow + ((j % 6) == 0 ? -0.15f : 0.0f);
+                v = Ramp_Dither(RAMP_CYAN, val, x + i, y + j);
+                if (i == 2 && j > 6 && j < 25)
+                    v = Ramp_Shade(RAMP_CYAN, 15);
+            } else {
+                v = Ramp_Shade(RAMP_CYAN, i == 2 ? 3 : 1);
+            }
+            Canvas_Put(sheet, x + i, y + j, v);
+        }
+    // A spark mark on the charged cell.
+    if (charged)
+        for (int j = 13; j < 20; j++)
+            Canvas_Put(sheet, x + 3 + (j < 16 ? (16 - j) / 2 : -(j - 16) / 2), y + j, Ramp_Shade(RAMP_GOLD, 14));
+}
+
+static void Shots(Canvas& sheet)
+{
+    for (int f = 0; f < 8; f++) {
+        Canvas cell = Canvas_Make(8, 8, 0);
+        Draw_Shot_Star(cell, 4.0f, 4.0f, 2.9f, (float)f * (PI / 2) / 8.0f, f);
+        Canvas_Outline(cell, 0, 0, 8, 8, Ramp_Shade(RAMP_CYAN, 2), false);
+        Clear_Cell_Border(cell, 0, 0, 8, 8);
+        Canvas_Blit(sheet, cell, 568 + 9 * f, 226, false);
+    }
+}
+
+// The flood layers: layer f stands on the screen at y 192 - 38 f, the left part at
+// x 0 and the right part at x 289. Waves and see-through holes are worked out in screen
+// coordinates, so overlapping layers and both halves line up.
+static const uint8_t bayer4[4][4] = {
+    {0, 8, 2, 10},
+    {12, 4, 14, 6},
+    {3, 11, 1, 9},
+    {15, 7, 13, 5},
+};
+
+static void Flood_Layer(Canvas& sheet, int sx, int sy, int width, int screen_x, int layer)
+{
+    int screen_y = 192 - 38 * layer;
+    for (int i = 0; i < width; i++) {
+        float X = (float)(screen_x + i);
+        float phase = (float)layer * 1.7f;
+        float top = 4.0f + 2.2f * std::sin(X * 2 * PI / 41.0f + phase) +
+                    1.0f * std::sin(X * 2 * PI / 13.0f + phase * 2.3f);
+        for (int j = 0; j < 48; j++) {
+            int Y = screen_y + j;
+            if ((float)j < top)
+                continue;
+            if (bayer4[Y & 3][(screen_x + i) & 3] < 5)
+                continue;  // see-through
+            float below = (float)j - top;
+            uint8_t v;
+            if (below < 1.5f)
+                v = Ramp_Shade(RAMP_COOLANT, 15);
+            else if (below < 3.5f)
+                v = Ramp_Shade(RAMP_COOLANT, 12);
+            else {
+                float depth = (float)(Y - 40) / 200.0f;
+                float ripple = 0.06f * std::sin(X * 0.21f + (float)Y * 0.5f);
+                v = Ramp_Dither(RAMP_COOLANT, 0.72f - 0.38f * depth + ripple, screen_x + i, Y);
+            }
+            Canvas_Put(sheet, sx + i, sy + j, v);
+        }
+    }
+    // A few bubbles.
+    Rng rng = {(uint32_t)(layer * 977 + screen_x * 31 + 5)};
+    for (int k = 0; k < width / 24; k++) {
+        int bx = Rng_Range(rng, 3, width - 4), by = Rng_Range(rng, 14, 44);
+        Canvas_Put(sheet, sx + bx, sy + by, Ramp_Shade(RAMP_COOLANT, 15));
+        Canvas_Put(sheet, sx + bx + 1, sy + by, Ramp_Shade(RAMP_COOLANT, 11));
+        Canvas_Put(sheet, sx + bx, sy + by + 1, Ramp_Shade(RAMP_COOLANT, 11));
+    }
+}
+
+Canvas Gen_Sheet(void)
+{
+    Canvas sheet = Canvas_Make(SCREEN_W, SCREEN_H, 0);
+    Sheet_Treats(sheet);
+    Sheet_Player(sheet);
+    Sheet_Glooms(sheet);
+    Canvas_Blit(sheet, Hazard_Block(), 510, 1, false);
+    Canvas_Blit(sheet, Rail(), 637, 1, false);
+    Refill_Crystal(sheet, 269, 235);
+    Meter_Pips(sheet);
+    Shot_Cell(sheet, 269, 243, false);
+    Shot_Cell(sheet, 277, 243, true);
+    Shots(sheet);
+    for (int f = 0; f < 5; f++) {
+        int y = 235 + 49 * (4 - f);
+        Flood_Layer(sheet, 298, y, 189, 0, f);
+        Flood_Layer(sheet, 488, y, 151, 289, f);
+    }
+    return sheet;
+}

@@ -1,0 +1,298 @@
+// The play field: deep space, the two coolant basins, the column between the rails,
+// the vent shaft, three metal rings with their sector marks, the core with its warning
+// lamps, and the status furniture around it (top strip, shots panel, meter rows).
+#include <algorithm>
+#include <cmath>
+
+#include "tools/gen/gen.h"
+
+static const float PI = 3.14159265f;
+static const float CENTRE = 238.0f;                 // sprite centres circle around this point
+static const float RING_RADIUS[3] = {73, 123, 173};
+static const float RING_HALF = 14.0f;               // half the band's width
+static const float CORE_RADIUS = 45.0f;
+
+enum {
+    FIELD_RIGHT = 440,    // the play field ends here; the panel starts
+    STRIP_BOTTOM = 22,    // the cream strip of lives and score
+    PANEL_TOP = 442,      // the meter rows
+    BASIN_TOP = 38,
+    BASIN_FLOOR = 240,
+};
+
+static void Basins(Canvas& w)
+{
+    // Left basin x 0..188, right basin x 289..439: faintly tinted glass tanks.
+    struct Box { int x0, x1; } boxes[2] = {{0, 188}, {289, 439}};
+    for (const Box& b : boxes) {
+        for (int y = BASIN_TOP; y < BASIN_FLOOR; y++)
+            for (int x = b.x0; x <= b.x1; x++)
+                if (((x + y) & 1) == 0 && ((x ^ y) & 2))
+                    Canvas_Put(w, x, y, Ramp_Shade(RAMP_COOLANT, 1));
+        // Glass walls and the floor rim.
+        for (int y = BASIN_TOP; y < BASIN_FLOOR; y++) {
+            Canvas_Put(w, b.x0 + 1, y, Ramp_Shade(RAMP_COOLANT, 4));
+            Canvas_Put(w, b.x1 - 1, y, Ramp_Shade(RAMP_COOLANT, 3));
+        }
+        for (int x = b.x0 + 1; x < b.x1; x++) {
+            Canvas_Put(w, x, BASIN_TOP, Ramp_Shade(RAMP_COOLANT, 4));
+            Canvas_Put(w, x, BASIN_FLOOR, Ramp_Shade(RAMP_STEEL, 9));
+            Canvas_Put(w, x, BASIN_FLOOR + 1, Ramp_Shade(RAMP_STEEL, 4));
+        }
+        // Level marks for the five flood heights, on the wall next to the column.
+        int wall = b.x0 == 0 ? b.x1 - 2 : b.x0 + 2;
+        int dir = b.x0 == 0 ? -1 : 1;
+        for (int k = 0; k < 5; k++) {
+            int y = 192 - 38 * k;
+            for (int i = 0; i < 7; i++)
+                Canvas_Put(w, wall + dir * i, y, Ramp_Shade(RAMP_COOLANT, i < 2 ? 10 : 6));
+        }
+    }
+}
+
+// Between the rails: a shaft of faint light that the coolant never enters.
+static void Column(Canvas& w)
+{
+    for (int y = 31; y < 240; y++)
+        for (int x = 191; x < 287; x++) {
+            float across = std::fabs((float)x + 0.5f - 239.0f) / 48.0f;
+            float glow = 0.16f * (1.0f - across * across);
+            if (glow > 0.03f && ((x * 3 + y) % 4 == 0))
+                Canvas_Put(w, x, y, Ramp_Dither(RAMP_CYAN, glow + 0.05f, x, y));
+        }
+    // Pylon feet where the rails meet the top.
+    for (int px : {189, 287}) {
+        Draw_Rect(w, px - 3, 25, 8, 6, Ramp_Shade(RAMP_STEEL, 5));
+        Draw_Rect(w, px - 3, 25, 8, 1, Ramp_Shade(RAMP_STEEL, 11));
+        Draw_Rect(w, px - 3, 30, 8, 1, Ramp_Shade(RAMP_STEEL, 1));
+    }
+}
+
+// The shaft under the core, where the vent stands; only seen when play is halted.
+static void Vent_Shaft(Canvas& w)
+{
+    for (int y = 237; y < 442; y++)
+        for (int x = 176; x < 302; x++) {
+            float across = ((float)x - 176.0f) / 125.0f;
+            float depth = ((float)y - 237.0f) / 204.0f;
+            uint8_t v = Ramp_Dither(RAMP_STEEL, 0.18f - 0.1f * across, x, y);
+            if (x < 180 || x > 297)
+                v = Ramp_Shade(RAMP_STEEL, x < 180 ? 6 : 1);
+            else if (depth > 0.45f)
+                v = Ramp_Dither(RAMP_FIRE, (depth - 0.45f) * 0.9f, x, y);
+            if ((y - 240) % 26 == 0 && x >= 180 && x <= 297)
+                v = Ramp_Shade(RAMP_STEEL, 1);
+            Canvas_Put(w, x, y, v);
+        }
+}
+
+static void Rings(Canvas& w)
+{
+    for (int y = 0; y < PANEL_TOP; y++)
+        for (int x = 0; x < FIELD_RIGHT; x++) {
+            float dx = (float)x + 0.5f - CENTRE, dy = (float)y + 0.5f - CENTRE;
+            float r = std::sqrt(dx * dx + dy * dy);
+            for (int k = 0; k < 3; k++) {
+                float t = (r - RING_RADIUS[k]) / RING_HALF;  // -1 inner edge .. 1 outer edge
+                if (std::fabs(t) >= 1.0f)
+                    continue;
+                float ux = dx / r, uy = dy / r;
+                float val;
+                float at = std::fabs(t);
+                if (at > 0.70f) {
+                    // Raised lips on both edges, shaded as half tubes.
+                    float lt = (at - 0.85f) / 0.15f * (t > 0 ? 1.0f : -1.0f);
+                    float nz = std::sqrt(std::max(0.0f, 1.0f - lt * lt));
+                    val = 0.15f + 0.85f * Light_Sphere(ux * lt, uy * lt, nz);
+                } else {
+                    // The track: a flat dark plate with a faint sheen.
+                    val = 0.24f + 0.06f * (-(ux * 0.55f + uy * 0.65f)) * at;
+                }
+                // Sector marks: a groove across the band at every sector boundary.
+                float a = std::atan2(-dy, dx);  // counter-clockwise from the right, as on screen
+                float sector = a / (2 * PI / 16) + 16.5f;
+                float frac = sector - std::floor(sector);  // 0 at a boundary
+                float along = frac * (2 * PI / 16) * r;    // pixels past the boundary
+                float back = (1.0f - frac) * (2 * PI / 16) * r;
+                if (along < 1.2f)
+                    val = 0.05f;
+                else if (back < 1.0f)
+                    val = at > 0.7f ? 0.9f : 0.5f;
+                // A rivet in the middle of each sector on the outer lip.
+                float mid = std::fabs(frac - 0.5f) * (2 * PI / 16) * r;
+                if (mid < 1.1f && t > 0.78f && t < 0.95f)
+                    val = 1.0f;
+                Canvas_Put(w, x, y, Ramp_Dither(RAMP_STEEL, val, x, y));
+            }
+        }
+}
+
+static void Core(Canvas& w)
+{
+    for (int y = (int)(CENTRE - CORE_RADIUS) - 1; y <= (int)(CENTRE + CORE_RADIUS) + 1; y++)
+        for (int x = (int)(CENTRE - CORE_RADIUS) - 1; x <= (int)(CENTRE + CORE_RADIUS) + 1; x++) {
+            float dx = (float)x + 0.5f - CENTRE, dy = (float)y + 0.5f - CENTRE;
+            float r = std::sqrt(dx * dx + dy * dy);
+            if (r > CORE_RADIUS)
+                continue;
+            uint8_t v;
+            if (r > CORE_RADIUS - 7.0f) {
+                // The armoured rim.
+                float t = (r - (CORE_RADIUS - 3.5f)) / 3.5f;
+                float nz = std::sqrt(std::max(0.0f, 1.0f - t * t));
+                v = Ramp_Dither(RAMP_STEEL, 0.1f + 0.9f * Light_Sphere(dx / r * t, dy / r * t, nz), x, y);
+            } else if (r > CORE_RADIUS - 9.0f) {
+                v = Ramp_Shade(RAMP_STEEL, 0);
+            } else {
+                // The glowing heart: a ball of energy, brightest a little up and left.
+                float nx = dx / (CORE_RADIUS - 9.0f), ny = dy / (CORE_RADIUS - 9.0f);
+                float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
+                float swirl = 0.08f * std::sin(std::atan2(dy, dx) * 5.0f + r * 0.35f);
+                v = Ramp_Dither(RAMP_CYAN, 0.18f + 0.62f * Light_Sphere(nx, ny, nz) + swirl, x, y);
+            }
+            Canvas_Put(w, x, y, v);
+        }
+    // The warning lamps around the rim, in the cue colour: red while glooms remain.
+    for (int k = 0; k < 12; k++) {
+        float a = ((float)k + 0.5f) * 2 * PI / 12;
+        float lx = CENTRE + std::cos(a) * (CORE_RADIUS - 3.5f), ly = CENTRE - std::sin(a) * (CORE_RADIUS - 3.5f);
+        Draw_Disc(w, lx, ly, 2.6f, Ramp_Shade(RAMP_STEEL, 0));
+        Draw_Disc(w, lx, ly, 1.8f, PAL_CUE);
+        Canvas_Put(w, (int)std::floor(lx - 0.5f), (int)std::floor(ly - 0.5f), Ramp_Shade(RAMP_GREY, 12));
+    }
+}
+
+static void Top_Strip(Canvas& w)
+{
+    Draw_Gradient(w, 0, 0, SCREEN_W, STRIP_BOTTOM, RAMP_CREAM, 0.98f, 0.78f);
+    Draw_Rect(w, 0, 0, SCREEN_W, 1, Ramp_Shade(RAMP_CREAM, 15));
+    Draw_Rect(w, 0, STRIP_BOTTOM - 2, SCREEN_W, 1, Ramp_Shade(RAMP_CREAM, 7));
+    Draw_Rect(w, 0, STRIP_BOTTOM - 1, SCREEN_W, 1, Ramp_Shade(RAMP_CREAM, 2));
+    const uint8_t label = Ramp_Shade(RAMP_CREAM, 3);
+    // A tiny Zonkar head left of the lives, the labels beside the numbers.
+    ZonkarPose head;
+    head.cx = 17.0f;
+    head.cy = 12.5f;
+    head.size = 5.0f;
+    head.feet = false;
+    head.arm_left = head.arm_right = 0.0f;
+    Draw_Zonkar(w, head);
+    Draw_Text(w, 64, 3, "LIVES", label);
+    Draw_Text(w, 475 - 8 - Text_Width("SCORE", 1), 3, "SCORE", label);
+    Draw_Text_Centered(w, 260, 3, "ZONKAR  STATION", Ramp_Shade(RAMP_CREAM, 8), 0, 1);
+    // Recessed wells where the numbers stand.
+    for (int x : {31, 472}) {
+        int width = x == 31 ? 30 : 62;
+        Draw_Frame(w, x, 2, width, 18, Ramp_Shade(RAMP_CREAM, 9));
+        Draw_Rect(w, x, 2, width, 1, Ramp_Shade(RAMP_CREAM, 6));
+        Draw_Rect(w, x, 2, 1, 18, Ramp_Shade(RAMP_CREAM, 6));
+    }
+}
+
+static void Right_Panel(Canvas& w)
+{
+    const int x0 = FIELD_RIGHT, y0 = STRIP_BOTTOM, pw = (int)SCREEN_W - (int)FIELD_RIGHT, ph = PANEL_TOP - STRIP_BOTTOM;
+    for (int y = y0; y < y0 + ph; y++)
+        for (int x = x0; x < x0 + pw; x++) {
+            // Brushed dark metal.
+            float streak = 0.02f * std::sin((float)y * 1.7f + std::sin((float)x * 0.05f) * 3.0f);
+            Canvas_Put(w, x, y, Ramp_Dither(RAMP_STEEL, 0.2f + streak, x, y));
+        }
+    Draw_Rect(w, x0, y0, 2, ph, Ramp_Shade(RAMP_STEEL, 9));
+    Draw_Rect(w, x0 + 2, y0, 1, ph, Ramp_Shade(RAMP_STEEL, 1));
+    // Title plate.
+    Draw_Bevel(w, x0 + 12, y0 + 8, pw - 24, 46, 2, Ramp_Shade(RAMP_STEEL, 2), Ramp_Shade(RAMP_STEEL, 8),
+               Ramp_Shade(RAMP_STEEL, 0), false);
+    TitleStyle ts;
+    ts.fill = RAMP_GOLD;
+    ts.top = 0.95f;
+    ts.bottom = 0.45f;
+    ts.outline = Ramp_Shade(RAMP_GOLD, 0);
+    ts.shadow = Ramp_Shade(RAMP_STEEL, 0);
+    ts.shadow_dx = ts.shadow_dy = 2;
+    Mask title = Text_Mask("ZONKAR", 2, true);
+    Draw_Title(w, x0 + (pw - title.width) / 2, y0 + 8 + 7, title, ts);
+
+    // The gloom alert: a lamp in the cue colour.
+    int ay = y0 + 66;
+    Draw_Bevel(w, x0 + 12, ay, pw - 24, 40, 2, Ramp_Shade(RAMP_STEEL, 3), Ramp_Shade(RAMP_STEEL, 9),
+               Ramp_Shade(RAMP_STEEL, 0), true);
+    Draw_Text_Shadow(w, x0 + 22, ay + 12, "GLOOM ALERT", Ramp_Shade(RAMP_CREAM, 13), Ramp_Shade(RAMP_STEEL, 0));
+    float lx = (float)(x0 + pw - 32), ly = (float)(ay + 20);
+    Draw_Disc(w, lx, ly, 10.0f, Ramp_Shade(RAMP_STEEL, 0));
+    Draw_Disc(w, lx, ly, 8.0f, Ramp_Shade(RAMP_STEEL, 10));
+    Draw_Disc(w, lx + 0.5f, ly + 0.5f, 6.5f, PAL_CUE);
+    Draw_Disc(w, lx - 2.5f, ly - 2.5f, 1.6f, Ramp_Shade(RAMP_GREY, 12));
+
+    // A legend of what is on the rings.
+    int ly0 = y0 + 118;
+    Draw_Bevel(w, x0 + 12, ly0, pw - 24, 92, 1, Ramp_Shade(RAMP_STEEL, 1), Ramp_Shade(RAMP_STEEL, 0),
+               Ramp_Shade(RAMP_STEEL, 6), true);
+    Draw_Treat(w, (float)(x0 + 34), (float)(ly0 + 17), 3, 0, 0.8f);
+    Draw_Text(w, x0 + 56, ly0 + 8, "SWEETS   100", Ramp_Shade(RAMP_CREAM, 13));
+    Draw_Treat(w, (float)(x0 + 34), (float)(ly0 + 46), 6, 0, 0.8f);
+    Draw_Text(w, x0 + 56, ly0 + 37, "SUPER  x2..16", Ramp_Shade(RAMP_GOLD, 13));
+    Draw_Gloom(w, (float)(x0 + 34), (float)(ly0 + 75), 9.0f, 0.0f, false);
+    Draw_Text(w, x0 + 56, ly0 + 66, "GLOOMS   500", Ramp_Shade(RAMP_GLOOM, 13));
+
+    // The shots column: a recessed slot with its label.
+    int sx = 535, sy = 240;
+    Draw_Text_Centered(w, 543, sy - 20, "SHOTS", Ramp_Shade(RAMP_CYAN, 13), Ramp_Shade(RAMP_STEEL, 0), 1);
+    Draw_Bevel(w, sx - 3, sy - 3, 23, 178, 2, Ramp_Shade(RAMP_STEEL, 5), Ramp_Shade(RAMP_STEEL, 10),
+               Ramp_Shade(RAMP_STEEL, 1), true);
+    Draw_Bevel(w, sx, sy, 17, 172, 1, Ramp_Shade(RAMP_SPACE, 1), Ramp_Shade(RAMP_STEEL, 0),
+               Ramp_Shade(RAMP_STEEL, 8), true);
+    for (int k = 0; k < 5; k++) {
+        int y = 245 + 33 * k;
+        // Socket marks at each cell's place.
+        Draw_Rect(w, 539, y + 1, 9, 1, Ramp_Shade(RAMP_SPACE, 4));
+        Draw_Rect(w, 539, y + 31, 9, 1, Ramp_Shade(RAMP_SPACE, 4));
+    }
+    // Gauges either side of the slot.
+    for (int side = 0; side < 2; side++) {
+        int gx = side == 0 ? 474 : 580;
+        for (int k = 0; k < 8; k++) {
+            int gy = 252 + k * 20;
+            Draw_Rect(w, gx, gy, 26, 12, Ramp_Shade(RAMP_STEEL, 1));
+            Draw_Rect(w, gx + 1, gy + 1, 24, 10, Ramp_Shade(RAMP_SPACE, 2));
+            int lit = (k * 5 + side * 3) % 7 + 4;
+            for (int i = 0; i < lit * 2 && i < 22; i += 2)
+                Draw_Rect(w, gx + 2 + i, gy + 3, 1, 6, Ramp_Shade(side ? RAMP_COOLANT : RAMP_CYAN, 8 + (i % 4)));
+        }
+    }
+}
+
+static void Bottom_Panel(Canvas& w)
+{
+    for (int y = PANEL_TOP; y < SCREEN_H; y++)
+        for (int x = 0; x < SCREEN_W; x++)
+            Canvas_Put(w, x, y, Ramp_Dither(RAMP_STEEL, 0.16f + 0.04f * (float)(SCREEN_H - y) / 38.0f, x, y));
+    Draw_Rect(w, 0, PANEL_TOP, SCREEN_W, 1, Ramp_Shade(RAMP_STEEL, 10));
+    Draw_Rect(w, 0, PANEL_TOP + 1, SCREEN_W, 1, Ramp_Shade(RAMP_STEEL, 6));
+    // Two troughs for the pips, 600 pixels of meter from x 29.
+    for (int row = 0; row < 2; row++) {
+        int y = row == 0 ? 450 : 465;
+        Draw_Rect(w, 27, y - 2, 604, 11, Ramp_Shade(RAMP_STEEL, 0));
+        Draw_Rect(w, 27, y + 9, 604, 1, Ramp_Shade(RAMP_STEEL, 7));
+        Draw_Rect(w, 630, y - 2, 1, 12, Ramp_Shade(RAMP_STEEL, 7));
+        for (int k = 0; k <= 10; k++)
+            Canvas_Put(w, 29 + 60 * k - (k == 10 ? 1 : 0), y - 2, Ramp_Shade(RAMP_STEEL, 5));
+    }
+    Draw_Small_Caps(w, 2, 450, "TIME", Ramp_Shade(RAMP_GOLD, 12));
+    Draw_Small_Caps(w, 6, 465, "AIR", Ramp_Shade(RAMP_CYAN, 12));
+}
+
+Canvas Gen_World(void)
+{
+    Canvas w = Canvas_Make(SCREEN_W, SCREEN_H, 0);
+    Draw_Space(w, 0, 0, FIELD_RIGHT, PANEL_TOP, 7u, 420);
+    Basins(w);
+    Column(w);
+    Vent_Shaft(w);
+    Rings(w);
+    Core(w);
+    Top_Strip(w);
+    Right_Panel(w);
+    Bottom_Panel(w);
+    return w;
+}
