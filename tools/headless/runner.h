@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/plat_types.h"
+
 enum { RUNNER_EXIT_USAGE = 2, RUNNER_EXIT_LIMIT = 3 };
 enum { RUNNER_SCREEN_WIDTH = 640, RUNNER_SCREEN_HEIGHT = 480 };
 
@@ -55,6 +57,10 @@ int Script_Parse(const std::string& text, std::vector<ScriptEvent>* events, int*
 // 64-bit FNV-1a, continuing from hash (start with FNV_OFFSET_BASIS).
 enum : uint64_t { FNV_OFFSET_BASIS = 0xcbf29ce484222325ull, FNV_PRIME = 0x100000001b3ull };
 uint64_t Fnv1a_64(uint64_t hash, const uint8_t* bytes, size_t count);
+
+// The hash of an 8-bit picture as 640x480 RGB bytes through its palette. Remembers
+// the last picture, so an unchanged screen costs a comparison, not a hash.
+uint64_t Picture_Hash(const uint8_t* pixels, int32_t pitch, const PALETTEENTRY palette[256]);
 
 // One JSON object (with its newline) describing the game after a present. Returns the
 // length written, or 0 when it did not fit.

@@ -101,18 +101,22 @@ static void Poll_Hook(uint32_t elapsed)
 
 static void Flip_Hook(uint32_t present)
 {
-    const std::vector<uint32_t>& shot_at = session.options.shot_at;
-    int shot_due = session.next_shot_at < shot_at.size() && shot_at[session.next_shot_at] <= present;
-    if (session.trace || shot_due)
-        Capture_Visible();
-
     if (session.trace) {
-        uint64_t screen = Fnv1a_64(FNV_OFFSET_BASIS, visible_rgb, sizeof visible_rgb);
+        const uint8_t* pixels;
+        int32_t pitch;
+        const PALETTEENTRY* palette;
+        uint64_t screen = FNV_OFFSET_BASIS;
+        if (DD_Visible_Picture(&pixels, &pitch, &palette))
+            screen = Picture_Hash(pixels, pitch, palette);
         size_t n = Trace_Format_Line(trace_line, sizeof trace_line, present, session.tick, screen);
         fwrite(trace_line, 1, n, session.trace);
     }
-    while (session.next_shot_at < shot_at.size() && shot_at[session.next_shot_at] <= present)
-        Write_Shot("present", 5, shot_at[session.next_shot_at++]);
+    const std::vector<uint32_t>& shot_at = session.options.shot_at;
+    if (session.next_shot_at < shot_at.size() && shot_at[session.next_shot_at] <= present) {
+        Capture_Visible();
+        while (session.next_shot_at < shot_at.size() && shot_at[session.next_shot_at] <= present)
+            Write_Shot("present", 5, shot_at[session.next_shot_at++]);
+    }
 
     while (session.next_present_event < session.present_events.size() &&
            session.present_events[session.next_present_event].when <= present)

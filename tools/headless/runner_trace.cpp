@@ -3,6 +3,7 @@
 #include "tools/headless/runner.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "app/asset_catalogue.h"
 #include "app/flow.h"
@@ -16,6 +17,43 @@ uint64_t Fnv1a_64(uint64_t hash, const uint8_t* bytes, size_t count)
         hash ^= bytes[i];
         hash *= FNV_PRIME;
     }
+    return hash;
+}
+
+uint64_t Picture_Hash(const uint8_t* pixels, int32_t pitch, const PALETTEENTRY palette[256])
+{
+    enum { W = RUNNER_SCREEN_WIDTH, H = RUNNER_SCREEN_HEIGHT };
+    static uint8_t last_pixels[W * H];
+    static uint8_t last_rgb[256 * 3];
+    static uint64_t last_hash;
+    static int have_last;
+
+    uint8_t rgb[256 * 3];
+    for (int i = 0; i < 256; i++) {
+        rgb[3 * i] = palette[i].peRed;
+        rgb[3 * i + 1] = palette[i].peGreen;
+        rgb[3 * i + 2] = palette[i].peBlue;
+    }
+    int same = have_last && !memcmp(rgb, last_rgb, sizeof rgb);
+    for (int y = 0; y < H && same; y++)
+        same = !memcmp(pixels + (size_t)y * (size_t)pitch, last_pixels + (size_t)y * W, W);
+    if (same)
+        return last_hash;
+
+    uint64_t hash = FNV_OFFSET_BASIS;
+    for (int y = 0; y < H; y++) {
+        const uint8_t* row = pixels + (size_t)y * (size_t)pitch;
+        memcpy(last_pixels + (size_t)y * W, row, W);
+        for (int x = 0; x < W; x++) {
+            const uint8_t* c = rgb + 3 * row[x];
+            hash = (hash ^ c[0]) * FNV_PRIME;
+            hash = (hash ^ c[1]) * FNV_PRIME;
+            hash = (hash ^ c[2]) * FNV_PRIME;
+        }
+    }
+    memcpy(last_rgb, rgb, sizeof rgb);
+    last_hash = hash;
+    have_last = 1;
     return hash;
 }
 

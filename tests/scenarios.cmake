@@ -1,0 +1,42 @@
+# The headless runner's tests: its parts as a unit test, and whole-program scenarios
+# that run build/zonkar-headless with the generated data.
+
+# The runner's parts (everything but its main) inside the unit test test_runner.
+file(GLOB ZONKAR_RUNNER_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/headless/*.cpp)
+list(FILTER ZONKAR_RUNNER_PARTS EXCLUDE REGEX "runner_main\\.cpp$")
+if(TARGET test_runner)
+  target_sources(test_runner PRIVATE ${ZONKAR_RUNNER_PARTS} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/json_lite.cpp)
+  target_link_libraries(test_runner PRIVATE PkgConfig::PNG)
+endif()
+
+# One driver program; each scenario is its own ctest test so they run in parallel.
+file(GLOB ZONKAR_SCENARIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/*.cpp)
+add_executable(scenario_tests ${ZONKAR_SCENARIO_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/support/test_support.cpp)
+target_include_directories(scenario_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(scenario_tests PRIVATE GTest::gtest GTest::gtest_main PkgConfig::PNG)
+target_compile_definitions(scenario_tests PRIVATE
+  ZONKAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  ZONKAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+  ZONKAR_RUNNER="$<TARGET_FILE:zonkar-headless>")
+add_dependencies(scenario_tests zonkar-headless)
+if(TARGET zonkar_data)
+  add_dependencies(scenario_tests zonkar_data)
+endif()
+
+set(ZONKAR_SCENARIOS
+  RunnerInterface.UsageErrorsExitWithTwo
+  RunnerInterface.ScriptErrorsNameTheirLine
+  RunnerInterface.PresentLimitEndsWithEveryOutputComplete
+  RunnerInterface.TimeLimitEndsWithEveryOutputComplete
+  Scenario.WinsALevelAndStartsTheNext
+  Scenario.LosesToTheTimeMeterThenStartsANewGame
+  Scenario.QuitsFromTheMenuWithACleanLog
+  Scenario.TickWrapDuringTheIntroChangesNothing
+  Scenario.TickWrapDuringPlayChangesNothing
+  Scenario.SameScriptSameRun)
+foreach(scenario ${ZONKAR_SCENARIOS})
+  add_test(NAME scenario.${scenario} COMMAND scenario_tests --gtest_filter=${scenario})
+  # A filter that matched nothing would pass; only a passed test counts.
+  set_tests_properties(scenario.${scenario} PROPERTIES LABELS "scenario;long" TIMEOUT 600
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
+endforeach()
