@@ -144,6 +144,15 @@ inline uint8_t Rules_Back_Pixel(int x, int y)
     return value;
 }
 
+// What the last present put on the screen.
+inline uint8_t Rules_Front_Pixel(int x, int y)
+{
+    uint8_t* memory = DDraw_Lock_Front();
+    uint8_t value = memory ? memory[(size_t)y * display.front_pitch + x] : 0;
+    DDraw_Unlock_Front();
+    return value;
+}
+
 // A rectangle of the back buffer, row by row.
 inline std::vector<uint8_t> Rules_Back_Area(int x, int y, int width, int height)
 {
@@ -171,9 +180,10 @@ inline SoundId Rules_Load_Sound(const char* name, int samples)
     return Sound_Load_Wav(path.c_str(), SOUND_CONTROL_FLAGS);
 }
 
-// Plays seen by the sound bank, in order.
+// Plays and stops seen by the sound bank, in order.
 struct RulesSoundLog {
     std::vector<SoundId> plays;
+    std::vector<SoundId> stops;
     int Count(SoundId id) const
     {
         int n = 0;
@@ -194,10 +204,13 @@ inline void Rules_Sound_Observer(const char* op, SoundId id, int looping)
     (void)looping;
     if (strcmp(op, "play") == 0)
         Rules_Sounds().plays.push_back(id);
+    else if (strcmp(op, "stop") == 0)
+        Rules_Sounds().stops.push_back(id);
 }
 
 inline void Rules_Watch_Sounds(void)
 {
     Rules_Sounds().plays.clear();
+    Rules_Sounds().stops.clear();
     Sound_Set_Observer(Rules_Sound_Observer);
 }
