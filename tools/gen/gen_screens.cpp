@@ -169,10 +169,8 @@ Canvas Gen_Splash(void)
 
 static void Info_Frame(Canvas& c, const char* title)
 {
+    // The border is the fill the game puts behind the picture, so nothing flashes.
     Draw_Rect(c, 0, 0, SCREEN_W, SCREEN_H, PAL_BORDER);
-    // The border's own bevel stays in the border colour's family.
-    Draw_Frame(c, 0, 0, SCREEN_W, SCREEN_H, Ramp_Shade(RAMP_PANEL, 9));
-    Draw_Frame(c, 1, 1, SCREEN_W - 2, SCREEN_H - 2, Ramp_Shade(RAMP_PANEL, 6));
     Draw_Panel(c, 8, 8, SCREEN_W - 16, SCREEN_H - 16, 12, RAMP_PANEL);
     TitleStyle ts;
     ts.fill = RAMP_GOLD;

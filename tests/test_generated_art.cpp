@@ -1,0 +1,469 @@
+// The generator's pictures, read back through the game's own BMP loader and palette
+// reader: sizes and depths, one palette everywhere with its fixed entries, every cut-out
+// where the game takes it with nothing else around it, the recoloured entries only where
+// the game recolours them, readable messages, and the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "graphics/bitmap.h"
+#include "graphics/display.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0, depth = 0;
+    uint32_t size_image = 0;
+    std::vector<uint8_t> pixels;  // top row first
+    PALETTEENTRY palette[256] = {};
+    uint8_t at(int x, int y) const { return pixels[(size_t)y * width + x]; }
+};
+
+const char* const picture_files[] = {
+    "ZONKARSPLASH.BMP", "zkHelpMenu.BMP", "zkOptionsMenu.BMP", "zkWorld.BMP", "zkBlinzoMenu.BMP",
+    "zkMisc.BMP", "ZonkarAnimFrames1.BMP", "ZonkarAnimFrames2.BMP", "ZonkarAnimFrames3.BMP",
+    "ZonkarAnimFrames4.BMP", "ZonkarAnimFrames5.BMP",
+};
+
+std::string Run_Generator(const char* tag)
+{
+    std::string dir = Test_Temp_Dir(tag);
+    std::string command = std::string("\"") + ZONKAR_GEN + "\" \"" + dir + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return dir;
+}
+
+class GeneratedArt : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = Run_Generator("art");
+        for (const char* name : picture_files) {
+            BitmapFile bmp = {};
+            Picture p;
+            std::string path = dir + "/ZKART/" + name;
+            if (Bitmap_Load_File(&bmp, path.c_str())) {
+                p.width = bmp.info_header.biWidth;
+                p.height = bmp.info_header.biHeight;
+                p.depth = bmp.info_header.biBitCount;
+                p.size_image = bmp.info_header.biSizeImage;
+                if (p.depth == 8 && p.width > 0 && p.height > 0)
+                    p.pixels.assign(bmp.pixels, bmp.pixels + (size_t)p.width * p.height);
+                std::copy(bmp.palette, bmp.palette + 256, p.palette);
+                Bitmap_Unload_File(&bmp);
+            }
+            pictures[name] = p;
+        }
+    }
+    static const Picture& Get(const char* name) { return pictures[name]; }
+    static std::string dir;
+    static std::map<std::string, Picture> pictures;
+};
+std::string GeneratedArt::dir;
+std::map<std::string, Picture> GeneratedArt::pictures;
+
+// ---- what the game cuts from the pictures ------------------------------------
+
+// Frame f of a strip at (x + (f % per_row) * dx, y + (f / per_row) * dy).
+struct CutOut {
+    const char* file;
+    const char* name;
+    int x, y, w, h;
+    int frames, dx, dy, per_row;
+    bool clear_border;  // its outermost pixels stay 0 so nothing touches the next cell
+};
+
+const CutOut cut_outs[] = {
+    {"zkMisc.BMP", "treats", 1, 1, 30, 30, 56, 31, 31, 8, true},
+    {"zkMisc.BMP", "player", 1, 218, 30, 30, 32, 31, 31, 8, true},
+    {"zkMisc.BMP", "enemies", 1, 342, 30, 30, 8, 31, 0, 8, true},
+    {"zkMisc.BMP", "refill", 269, 235, 7, 7, 1, 0, 0, 1, false},
+    {"zkMisc.BMP", "rail", 637, 1, 2, 209, 1, 0, 0, 1, false},
+    {"zkMisc.BMP", "hazard", 510, 1, 126, 204, 1, 0, 0, 1, false},
+    {"zkMisc.BMP", "meter", 277, 235, 6, 7, 3, 7, 0, 3, false},
+    {"zkMisc.BMP", "ammo", 269, 243, 7, 33, 2, 8, 0, 2, false},
+    {"zkMisc.BMP", "flood left", 298, 431, 189, 48, 5, 0, -49, 1, false},
+    {"zkMisc.BMP", "flood right", 488, 431, 151, 48, 5, 0, -49, 1, false},
+    {"zkMisc.BMP", "shot", 568, 226, 8, 8, 8, 9, 0, 8, true},
+    {"zkBlinzoMenu.BMP", "menu", 1, 1, 299, 478, 1, 0, 0, 1, false},
+    {"ZonkarAnimFrames1.BMP", "intro 0-1", 1, 1, 303, 404, 2, 304, 0, 2, true},
+    {"ZonkarAnimFrames2.BMP", "intro 2-3", 1, 1, 303, 404, 2, 304, 0, 2, true},
+    {"ZonkarAnimFrames3.BMP", "intro 4-5", 1, 1, 303, 404, 2, 304, 0, 2, true},
+    {"ZonkarAnimFrames4.BMP", "intro 6-7", 1, 1, 303, 404, 2, 304, 0, 2, true},
+    {"ZonkarAnimFrames5.BMP", "intro 8-9", 1, 1, 303, 404, 2, 304, 0, 2, true},
+};
+
+struct Rect {
+    int x, y, w, h;
+};
+
+Rect Frame_Rect(const CutOut& c, int f)
+{
+    return {c.x + (f % c.per_row) * c.dx, c.y + (f / c.per_row) * c.dy, c.w, c.h};
+}
+
+std::vector<uint8_t> Frame_Pixels(const Picture& p, const Rect& r)
+{
+    std::vector<uint8_t> out;
+    for (int y = r.y; y < r.y + r.h; y++)
+        for (int x = r.x; x < r.x + r.w; x++)
+            out.push_back(p.at(x, y));
+    return out;
+}
+
+bool Inside(const Rect& r, int x, int y)
+{
+    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
+
+// WCAG relative luminance of a palette entry.
+double Luminance(const PALETTEENTRY& e)
+{
+    auto lin = [](int v) {
+        double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(e.peRed) + 0.7152 * lin(e.peGreen) + 0.0722 * lin(e.peBlue);
+}
+
+double Contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The entry the text output picks for a plain colour: nearest, lowest index on a tie.
+int Nearest_Entry(const PALETTEENTRY* pal, int r, int g, int b)
+{
+    int best = 0, best_d = 1 << 30;
+    for (int i = 0; i < 256; i++) {
+        int dr = pal[i].peRed - r, dg = pal[i].peGreen - g, db = pal[i].peBlue - b;
+        int d = dr * dr + dg * dg + db * db;
+        if (d < best_d) {
+            best_d = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// ---- tests --------------------------------------------------------------------
+
+TEST_F(GeneratedArt, EveryPictureHasItsSizeAndDepth)
+{
+    struct Size {
+        const char* file;
+        int min_w, min_h;
+        bool exact;
+    } sizes[] = {
+        {"ZONKARSPLASH.BMP", 640, 480, true},  {"zkHelpMenu.BMP", 640, 480, true},
+        {"zkOptionsMenu.BMP", 640, 480, true}, {"zkWorld.BMP", 640, 480, true},
+        {"zkMisc.BMP", 639, 479, false},       {"zkBlinzoMenu.BMP", 300, 479, false},
+        {"ZonkarAnimFrames1.BMP", 608, 405, false}, {"ZonkarAnimFrames2.BMP", 608, 405, false},
+        {"ZonkarAnimFrames3.BMP", 608, 405, false}, {"ZonkarAnimFrames4.BMP", 608, 405, false},
+        {"ZonkarAnimFrames5.BMP", 608, 405, false},
+    };
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(s.file);
+        const Picture& p = Get(s.file);
+        ASSERT_EQ(p.depth, 8);
+        if (s.exact) {
+            EXPECT_EQ(p.width, s.min_w);
+            EXPECT_EQ(p.height, s.min_h);
+        } else {
+            EXPECT_GE(p.width, s.min_w);
+            EXPECT_GE(p.height, s.min_h);
+        }
+        // The loader takes rows unpadded, so widths must need no padding.
+        EXPECT_EQ(p.width % 4, 0);
+        EXPECT_EQ(p.size_image, (uint32_t)(p.width * p.height));
+    }
+}
+
+TEST_F(GeneratedArt, EveryColourTableIsThePaletteFile)
+{
+    PALETTEENTRY from_file[256] = {};
+    ASSERT_EQ(Palette_Read_File((dir + "/PALDATAZonkar.PAL").c_str(), from_file), 1);
+    for (const char* name : picture_files) {
+        SCOPED_TRACE(name);
+        const Picture& p = Get(name);
+        for (int i = 0; i < 256; i++) {
+            EXPECT_EQ(p.palette[i].peRed, from_file[i].peRed) << i;
+            EXPECT_EQ(p.palette[i].peGreen, from_file[i].peGreen) << i;
+            EXPECT_EQ(p.palette[i].peBlue, from_file[i].peBlue) << i;
+        }
+    }
+    for (int i = 0; i < 256; i++)
+        EXPECT_EQ(from_file[i].peFlags, 0) << i;
+}
+
+TEST_F(GeneratedArt, FixedEntriesKeepTheirRoles)
+{
+    const PALETTEENTRY* pal = Get("ZONKARSPLASH.BMP").palette;
+    EXPECT_EQ(pal[0].peRed + pal[0].peGreen + pal[0].peBlue, 0);
+    // 1: a pale cream, warm (red over green over blue) and light.
+    EXPECT_GT(Luminance(pal[1]), 0.75);
+    EXPECT_GE(pal[1].peRed, pal[1].peGreen);
+    EXPECT_GT(pal[1].peGreen, pal[1].peBlue);
+    // 38: a hot orange-red.
+    EXPECT_GT(pal[38].peRed, 200);
+    EXPECT_LT(pal[38].peGreen, 130);
+    EXPECT_LT(pal[38].peBlue, pal[38].peGreen);
+    // The lives and score colour comes out as the darkest entry there is.
+    int ink = Nearest_Entry(pal, 1, 0, 0);
+    for (int i = 0; i < 256; i++)
+        EXPECT_LE(Luminance(pal[ink]), Luminance(pal[i])) << i;
+}
+
+TEST_F(GeneratedArt, CutOutsLieInsideTheirPicturesAndApart)
+{
+    std::map<std::string, std::vector<std::pair<const char*, Rect>>> by_file;
+    for (const CutOut& c : cut_outs) {
+        const Picture& p = Get(c.file);
+        for (int f = 0; f < c.frames; f++) {
+            Rect r = Frame_Rect(c, f);
+            SCOPED_TRACE(std::string(c.name) + " frame " + std::to_string(f));
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.x + r.w, p.width);
+            EXPECT_LE(r.y + r.h, p.height);
+            by_file[c.file].push_back({c.name, r});
+        }
+    }
+    for (auto& [file, rects] : by_file)
+        for (size_t i = 0; i < rects.size(); i++)
+            for (size_t j = i + 1; j < rects.size(); j++) {
+                const Rect &a = rects[i].second, &b = rects[j].second;
+                bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+                EXPECT_FALSE(overlap) << file << ": " << rects[i].first << " and " << rects[j].first;
+            }
+}
+
+TEST_F(GeneratedArt, NothingIsDrawnOutsideTheCutOuts)
+{
+    std::map<std::string, std::vector<Rect>> by_file;
+    for (const CutOut& c : cut_outs)
+        for (int f = 0; f < c.frames; f++)
+            by_file[c.file].push_back(Frame_Rect(c, f));
+    for (auto& [file, rects] : by_file) {
+        const Picture& p = Get(file.c_str());
+        int stray = 0;
+        for (int y = 0; y < p.height; y++)
+            for (int x = 0; x < p.width; x++) {
+                bool covered = std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return Inside(r, x, y); });
+                if (!covered && p.at(x, y) != 0)
+                    stray++;
+            }
+        EXPECT_EQ(stray, 0) << file;
+    }
+}
+
+TEST_F(GeneratedArt, SmallSpritesAndIntroFramesKeepAClearEdge)
+{
+    for (const CutOut& c : cut_outs) {
+        if (!c.clear_border)
+            continue;
+        const Picture& p = Get(c.file);
+        for (int f = 0; f < c.frames; f++) {
+            Rect r = Frame_Rect(c, f);
+            int touching = 0;
+            for (int x = r.x; x < r.x + r.w; x++)
+                touching += (p.at(x, r.y) != 0) + (p.at(x, r.y + r.h - 1) != 0);
+            for (int y = r.y; y < r.y + r.h; y++)
+                touching += (p.at(r.x, y) != 0) + (p.at(r.x + r.w - 1, y) != 0);
+            EXPECT_EQ(touching, 0) << c.name << " frame " << f;
+        }
+    }
+}
+
+TEST_F(GeneratedArt, EveryFrameShowsSomethingAndAnimationsNeverRepeat)
+{
+    // Frames within one sprite: each drawn, no two the same.
+    for (const CutOut& c : cut_outs) {
+        const Picture& p = Get(c.file);
+        std::vector<std::vector<uint8_t>> frames;
+        for (int f = 0; f < c.frames; f++) {
+            frames.push_back(Frame_Pixels(p, Frame_Rect(c, f)));
+            size_t drawn = frames.back().size() - (size_t)std::count(frames.back().begin(), frames.back().end(), 0);
+            EXPECT_GT(drawn, frames.back().size() / 10) << c.name << " frame " << f;
+        }
+        for (int a = 0; a < c.frames; a++)
+            for (int b = a + 1; b < c.frames; b++)
+                EXPECT_NE(frames[a], frames[b]) << c.name << " frames " << a << " and " << b;
+    }
+    // The intro's ten frames over all five files.
+    std::set<std::vector<uint8_t>> intro;
+    for (int file = 1; file <= 5; file++) {
+        const Picture& p = Get(("ZonkarAnimFrames" + std::to_string(file) + ".BMP").c_str());
+        intro.insert(Frame_Pixels(p, {1, 1, 303, 404}));
+        intro.insert(Frame_Pixels(p, {305, 1, 303, 404}));
+    }
+    EXPECT_EQ(intro.size(), 10u);
+}
+
+TEST_F(GeneratedArt, RecolouredEntriesOnlyWhereTheGameRecoloursThem)
+{
+    // 15 and 31 change with the meters, 47 with the glooms left: anywhere else they
+    // would flash green, blue or red in the middle of the picture.
+    const Rect time_pip = {277 + 7, 235, 6, 7}, air_pip = {277 + 14, 235, 6, 7};
+    int time_seen = 0, air_seen = 0, cue_seen = 0;
+    for (const char* name : picture_files) {
+        const Picture& p = Get(name);
+        bool sheet = std::string(name) == "zkMisc.BMP", world = std::string(name) == "zkWorld.BMP";
+        int misplaced = 0;
+        for (int y = 0; y < p.height; y++)
+            for (int x = 0; x < p.width; x++) {
+                uint8_t v = p.at(x, y);
+                if (v == 15) {
+                    if (sheet && Inside(time_pip, x, y))
+                        time_seen++;
+                    else
+                        misplaced++;
+                } else if (v == 31) {
+                    if (sheet && Inside(air_pip, x, y))
+                        air_seen++;
+                    else
+                        misplaced++;
+                } else if (v == 47) {
+                    if (world)
+                        cue_seen++;
+                    else
+                        misplaced++;
+                }
+            }
+        EXPECT_EQ(misplaced, 0) << name;
+    }
+    EXPECT_GT(time_seen, 20);
+    EXPECT_GT(air_seen, 20);
+    EXPECT_GT(cue_seen, 20);
+    // And the pips are nothing but their entry, so the whole pip changes colour.
+    const Picture& sheet = Get("zkMisc.BMP");
+    for (int y = time_pip.y; y < time_pip.y + time_pip.h; y++)
+        for (int x = time_pip.x; x < time_pip.x + time_pip.w; x++) {
+            EXPECT_TRUE(sheet.at(x, y) == 15 || sheet.at(x, y) == 0) << x << "," << y;
+            EXPECT_TRUE(sheet.at(x + 7, y) == 31 || sheet.at(x + 7, y) == 0) << x + 7 << "," << y;
+        }
+}
+
+TEST_F(GeneratedArt, FloodLayersHaveOpenWavyTops)
+{
+    const Picture& sheet = Get("zkMisc.BMP");
+    for (int left = 0; left < 2; left++)
+        for (int f = 0; f < 5; f++) {
+            const Rect r = {left ? 298 : 488, 235 + 49 * (4 - f), left ? 189 : 151, 48};
+            SCOPED_TRACE(std::string(left ? "left" : "right") + " layer " + std::to_string(f));
+            // The top row is open, so the layer below shows through; the crests vary in
+            // height; the body is mostly filled.
+            int top_row = 0, body = 0;
+            std::set<int> crest_heights;
+            for (int x = r.x; x < r.x + r.w; x++) {
+                top_row += sheet.at(x, r.y) != 0;
+                int y = r.y;
+                while (y < r.y + r.h && sheet.at(x, y) == 0)
+                    y++;
+                crest_heights.insert(y - r.y);
+                for (int j = r.y + 16; j < r.y + r.h; j++)
+                    body += sheet.at(x, j) != 0;
+            }
+            EXPECT_EQ(top_row, 0);
+            EXPECT_GE(crest_heights.size(), 4u);
+            EXPECT_GT(body, r.w * 32 / 2);
+        }
+}
+
+TEST_F(GeneratedArt, MessagesStandOutWhereTheGameWritesThem)
+{
+    // The messages in entry 1 over the world and the vent, the lives and score in the
+    // darkest entry over the top strip, "Y/N?" in entry 38 over the menu.
+    struct Place {
+        const char* file;
+        const char* what;
+        Rect area;
+        int ink;
+    };
+    const Picture& world = Get("zkWorld.BMP");
+    const int dark = Nearest_Entry(world.palette, 1, 0, 0);
+    const Place places[] = {
+        {"zkWorld.BMP", "pause and level-won line", {105, 254, 320, 12}, 1},
+        {"zkWorld.BMP", "game-over line", {121, 254, 264, 12}, 1},
+        {"zkWorld.BMP", "start banner", {186, 254, 112, 12}, 1},
+        {"zkWorld.BMP", "super-mode line", {32, 428, 448, 12}, 1},
+        {"zkMisc.BMP", "game-over line over the vent", {510, 1 + 17, 126, 12}, 1},
+        {"zkWorld.BMP", "lives", {34, 5, 24, 12}, dark},
+        {"zkWorld.BMP", "score", {475, 5, 56, 12}, dark},
+        {"zkBlinzoMenu.BMP", "Y/N?", {76, 348, 32, 12}, 38},
+    };
+    for (const Place& pl : places) {
+        SCOPED_TRACE(pl.what);
+        const Picture& p = Get(pl.file);
+        double sum = 0;
+        int n = 0;
+        for (int y = pl.area.y; y < pl.area.y + pl.area.h; y++)
+            for (int x = pl.area.x; x < pl.area.x + pl.area.w; x++) {
+                uint8_t v = p.at(x, y);
+                if (v == 0 && std::string(pl.file) == "zkMisc.BMP")
+                    continue;  // the world shows through there
+                sum += Luminance(p.palette[v]);
+                n++;
+            }
+        ASSERT_GT(n, 0);
+        EXPECT_GE(Contrast(sum / n, Luminance(p.palette[pl.ink])), 3.0);
+    }
+}
+
+TEST_F(GeneratedArt, PromptPlaceOnTheMenuIsPlain)
+{
+    // The same picture serves the menu and the quit question: where "Y/N?" goes
+    // there is nothing for it to cover.
+    const Picture& menu = Get("zkBlinzoMenu.BMP");
+    std::set<uint8_t> seen;
+    for (int y = 346; y < 362; y++)
+        for (int x = 76; x < 108; x++)
+            seen.insert(menu.at(x, y));
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.count(0), 0u);  // not a hole onto the cream fill
+}
+
+TEST_F(GeneratedArt, InfoScreensAreFramedInTheirFillColour)
+{
+    for (const char* name : {"zkHelpMenu.BMP", "zkOptionsMenu.BMP"}) {
+        const Picture& p = Get(name);
+        int other = 0;
+        for (int y = 0; y < p.height; y++)
+            for (int x = 0; x < p.width; x++) {
+                bool edge = x < 4 || y < 4 || x >= p.width - 4 || y >= p.height - 4;
+                if (edge && p.at(x, y) != 255)
+                    other++;
+            }
+        EXPECT_EQ(other, 0) << name;
+    }
+}
+
+TEST(GeneratedArtRuns, TwoRunsWriteTheSameBytes)
+{
+    std::string a = Run_Generator("art-a"), b = Run_Generator("art-b");
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(a))
+        if (entry.is_regular_file())
+            names.push_back(std::filesystem::relative(entry.path(), a).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names.size(), 1u + 11u + 12u);  // palette, pictures, sounds
+    for (const std::string& n : names) {
+        std::vector<uint8_t> first = Test_Read_File(a + "/" + n), second = Test_Read_File(b + "/" + n);
+        EXPECT_FALSE(first.empty()) << n;
+        EXPECT_TRUE(first == second) << n;
+    }
+    size_t in_b = 0;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(b))
+        in_b += entry.is_regular_file();
+    EXPECT_EQ(in_b, names.size());
+}
+
+}  // namespace
