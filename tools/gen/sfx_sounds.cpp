@@ -202,16 +202,16 @@ struct SfxFile {
 static const SfxFile sfx_files[] = {
     { "zkSplash.WAV", Sfx_Make_Fanfare, 110.0f },
     { "zkBoogie.WAV", Sfx_Make_Boogie, 110.0f },
-    { "zkBubbles.WAV", Sfx_Make_Bubbles, 76.0f },
-    { "zkChestPains.WAV", Sfx_Make_Heartbeat, 90.0f },
-    { "zkDoh.WAV", Sfx_Make_Doh, 80.0f },
+    { "zkBubbles.WAV", Sfx_Make_Bubbles, 68.0f },
+    { "zkChestPains.WAV", Sfx_Make_Heartbeat, 80.0f },
+    { "zkDoh.WAV", Sfx_Make_Doh, 72.0f },
     { "zkMmmBurger.WAV", Sfx_Make_Greeting, 105.0f },
-    { "zkMmmSprinkles.WAV", Sfx_Make_Sprinkles, 76.0f },
+    { "zkMmmSprinkles.WAV", Sfx_Make_Sprinkles, 68.0f },
     { "zkOutAHere.WAV", Sfx_Make_Goodbye, 105.0f },
-    { "zkPop.WAV", Sfx_Make_Pop, 76.0f },
+    { "zkPop.WAV", Sfx_Make_Pop, 68.0f },
     { "zkWooHoo.WAV", Sfx_Make_Woo_Hoo, 105.0f },
-    { "STARSNG.WAV", Sfx_Make_Star_Song, 64.0f },
-    { "EMPTY.WAV", Sfx_Make_Empty, 64.0f },
+    { "STARSNG.WAV", Sfx_Make_Star_Song, 60.0f },
+    { "EMPTY.WAV", Sfx_Make_Empty, 58.0f },
 };
 
 int Gen_Write_Sounds(const char* data_dir)
