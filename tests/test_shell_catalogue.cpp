@@ -6,21 +6,10 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/app_fixtures.h"
+#include "shell/app_fixtures.h"
 #include "platform/ddraw.h"
 
 namespace {
-
-// Non-zero everywhere, and different for nearby pixels, so a frame cut from the
-// wrong place, or left unfilled, shows.
-uint8_t Pattern(int x, int y)
-{
-    uint32_t h = (uint32_t)x * 73856093u ^ (uint32_t)y * 19349663u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return (uint8_t)(1 + h % 255);
-}
 
 // Frame pixels as they should be: the picture's pixels from (x0, y0) on, or all zero.
 typedef std::function<uint8_t(int, int)> Picture;

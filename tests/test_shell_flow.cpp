@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/app_fixtures.h"
+#include "shell/app_fixtures.h"
 #include "app/flow.h"
 #include "game/game_state.h"
 

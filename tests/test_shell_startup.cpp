@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/app_fixtures.h"
+#include "shell/app_fixtures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <climits>
 #include <unistd.h>
 
-#include "app/app_fixtures.h"
+#include "shell/app_fixtures.h"
 
 namespace {
 

@@ -1,52 +1,23 @@
-// Fixtures for the shell's in-process tests: the program's window and devices on the
-// headless device, and small BMP and WAV files written by the tests themselves.
+// Files the shell's tests write for themselves: small BMP and WAV files, a whole data
+// set for the program, and the log entries to expect.
 #pragma once
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/asset_catalogue.h"
-#include "app/shell.h"
-#include "graphics/display.h"
-#include "input/keyboard.h"
-#include "platform/headless/headless.h"
-#include "platform/win.h"
-#include "sound/sound.h"
 #include "support/test_support.h"
 
-// What WinMain does before the start-up: the window, main_window and app_instance.
-inline void App_Make_Window(void)
+// Non-zero everywhere, and different for nearby pixels, so a frame cut from the
+// wrong place, or left unfilled, shows.
+inline uint8_t Pattern(int x, int y)
 {
-    static int made;
-    if (made)
-        return;
-    made = 1;
-    WindowClass wc{};
-    wc.proc = Window_Proc;
-    wc.instance = Win_Instance();
-    wc.class_name = "WINCLASS";
-    Win_Register_Class(&wc);
-    main_window = Win_Create_Window(0, "WINCLASS", "Zonkar By Vantorel", WS_POPUP | WS_VISIBLE,
-                                    0, 0, 640, 480, nullptr, Win_Instance());
-    app_instance = Win_Instance();
-}
-
-// The window, the display, the sound bank and the keyboard, once per test program.
-inline void App_Open_Devices(void)
-{
-    static int opened;
-    if (opened)
-        return;
-    opened = 1;
-    App_Make_Window();
-    DDraw_Open_Display(640, 480, 8, 0);
-    Sound_Open();
-    Input_Open();
-    Keyboard_Open();
+    uint32_t h = (uint32_t)x * 73856093u ^ (uint32_t)y * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return (uint8_t)(1 + h % 255);
 }
 
 inline void Put_U16(std::vector<uint8_t>& b, uint32_t v)
@@ -155,4 +126,41 @@ inline const std::vector<std::string>& Sound_Files(void)
         "ZKSOUND/zkWooHoo.WAV", "ZKSOUND/STARSNG.WAV", "ZKSOUND/EMPTY.WAV",
     };
     return files;
+}
+
+// Sound lengths of the data set below, in samples at 11025 Hz.
+enum : uint32_t {
+    DATA_SPLASH_SAMPLES = 11025,      // 1 s
+    DATA_BOOGIE_SAMPLES = 5 * 11025,  // longer than the animation
+    DATA_DOH_SAMPLES = 11025 / 2,
+    DATA_SHORT_SAMPLES = 11025 / 10,
+};
+
+// A whole data set for the program in dir: every sound and picture it reads, each
+// picture with a pattern of its own. The splash picture's palette is Bmp8's.
+inline void Make_App_Data(const std::string& dir)
+{
+    const std::vector<std::string>& sounds = Sound_Files();
+    for (size_t i = 0; i < sounds.size(); i++) {
+        uint32_t samples = DATA_SHORT_SAMPLES;
+        if (i == 0)
+            samples = DATA_SPLASH_SAMPLES;
+        else if (i == 1)
+            samples = DATA_BOOGIE_SAMPLES;
+        else if (i == 4)
+            samples = DATA_DOH_SAMPLES;
+        Test_Write_File(dir + "/" + sounds[i], Wav8(samples));
+    }
+    auto picture = [&dir](const std::string& name, int width, int height, int seed) {
+        Test_Write_File(dir + "/ZKART/" + name,
+                        Bmp8(width, height, [seed](int x, int y) { return Pattern(x + 1000 * seed, y); }));
+    };
+    picture("ZONKARSPLASH.BMP", 640, 480, 11);
+    picture("zkHelpMenu.BMP", 640, 480, 12);
+    picture("zkOptionsMenu.BMP", 640, 480, 13);
+    picture("zkBlinzoMenu.BMP", 300, 479, 14);
+    picture("zkWorld.BMP", 640, 480, 15);
+    picture("zkMisc.BMP", 640, 480, 16);
+    for (int k = 1; k <= 5; k++)
+        picture("ZonkarAnimFrames" + std::to_string(k) + ".BMP", 608, 405, k);
 }
