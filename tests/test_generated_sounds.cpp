@@ -51,23 +51,26 @@ struct SoundCase {
     double min_seconds;
     double max_seconds;   // exclusive
     bool looping;
+    bool over_music;      // may play while the play music loops
 };
 
 // In the catalogue's loading order, so the bank hands out ids 0 to 11.
 const SoundCase sound_cases[] = {
-    { "zkSplash.WAV", 2.0, 4.0, false },          // the title jingle
-    { "zkBoogie.WAV", 4.4, 5.6, false },          // outlasts the 11 x 400 ms animation a little
-    { "zkBubbles.WAV", 0.1, 1.0, false },         // restarts while the air meter sits at 10
-    { "zkChestPains.WAV", 0.1, 1.0, false },      // restarts while the time meter sits at 10
-    { "zkDoh.WAV", 0.1, 1.0, false },
-    { "zkMmmBurger.WAV", 0.3, 2.0, false },
-    { "zkMmmSprinkles.WAV", 0.1, 1.0, false },
-    { "zkOutAHere.WAV", 0.3, 2.0, false },        // the exit waits for it
-    { "zkPop.WAV", 0.02, 0.3, false },
-    { "zkWooHoo.WAV", 0.3, 2.0, false },
-    { "STARSNG.WAV", 20.0, 40.0001, true },       // the play music, looped
-    { "EMPTY.WAV", 0.02, 0.3, false },
+    { "zkSplash.WAV", 2.0, 4.0, false, false },       // the title jingle
+    { "zkBoogie.WAV", 4.4, 5.6, false, false },       // outlasts the 11 x 400 ms animation a little
+    { "zkBubbles.WAV", 0.1, 1.0, false, true },       // restarts while the air meter sits at 10
+    { "zkChestPains.WAV", 0.1, 1.0, false, true },    // restarts while the time meter sits at 10
+    { "zkDoh.WAV", 0.1, 1.0, false, true },
+    { "zkMmmBurger.WAV", 0.3, 2.0, false, false },
+    { "zkMmmSprinkles.WAV", 0.1, 1.0, false, true },
+    { "zkOutAHere.WAV", 0.3, 2.0, false, false },     // the exit waits for it
+    { "zkPop.WAV", 0.02, 0.3, false, true },
+    { "zkWooHoo.WAV", 0.3, 2.0, false, false },
+    { "STARSNG.WAV", 20.0, 40.0001, true, false },    // the play music, looped
+    { "EMPTY.WAV", 0.02, 0.3, false, true },
 };
+
+const char* const MUSIC_FILE = "STARSNG.WAV";
 
 class GeneratedSoundsTest : public ::testing::Test {
 protected:
@@ -152,6 +155,24 @@ TEST_F(GeneratedSoundsTest, SamplesAreCleanAndSilentAtTheEdges)
                 EXPECT_LE(std::abs((int)s[s.size() - 1 - i] - 128), 16) << "from the end " << i;
             }
         }
+    }
+}
+
+// The mixer adds the sounds and saturates: a sound over the music must leave room for it.
+TEST_F(GeneratedSoundsTest, ASoundOverTheMusicStaysInsideTheMixersRange)
+{
+    auto loudest = [](const std::vector<uint8_t>& b) {
+        int m = 0;
+        for (size_t i = 44; i < 44 + U32(b, 40); i++)
+            m = std::max(m, std::abs((int)b[i] - 128));
+        return m;
+    };
+    int music = loudest(Bytes(MUSIC_FILE));
+    for (const SoundCase& c : sound_cases) {
+        if (!c.over_music)
+            continue;
+        SCOPED_TRACE(c.file);
+        EXPECT_LE(music + loudest(Bytes(c.file)), 127);
     }
 }
 

@@ -196,21 +196,21 @@ static void Sfx_Make_Heartbeat(SfxBus* bus)
 struct SfxFile {
     const char* name;
     void (*make)(SfxBus* bus);
-    float peak;      // of 127; lower for what plays over the music, which the mixer adds
+    float peak;      // of 127; what plays over the music leaves room for it in the mixer's sum
 };
 
 static const SfxFile sfx_files[] = {
     { "zkSplash.WAV", Sfx_Make_Fanfare, 110.0f },
     { "zkBoogie.WAV", Sfx_Make_Boogie, 110.0f },
     { "zkBubbles.WAV", Sfx_Make_Bubbles, 68.0f },
-    { "zkChestPains.WAV", Sfx_Make_Heartbeat, 80.0f },
-    { "zkDoh.WAV", Sfx_Make_Doh, 72.0f },
+    { "zkChestPains.WAV", Sfx_Make_Heartbeat, 68.0f },
+    { "zkDoh.WAV", Sfx_Make_Doh, 68.0f },
     { "zkMmmBurger.WAV", Sfx_Make_Greeting, 105.0f },
     { "zkMmmSprinkles.WAV", Sfx_Make_Sprinkles, 68.0f },
     { "zkOutAHere.WAV", Sfx_Make_Goodbye, 105.0f },
     { "zkPop.WAV", Sfx_Make_Pop, 68.0f },
     { "zkWooHoo.WAV", Sfx_Make_Woo_Hoo, 105.0f },
-    { "STARSNG.WAV", Sfx_Make_Star_Song, 60.0f },
+    { "STARSNG.WAV", Sfx_Make_Star_Song, 58.0f },
     { "EMPTY.WAV", Sfx_Make_Empty, 58.0f },
 };
 
