@@ -2,6 +2,11 @@
 // scaled to the output with its aspect kept. Presents never wait for the display.
 #include <SDL2/SDL.h>
 #include <cstdio>
+#if ZONKAR_X11
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include "platform/device.h"
 #include "platform/sdl/sdl_device.h"
@@ -16,6 +21,7 @@ static SDL_Texture* texture;
 static int picture_width;
 static int picture_height;
 static int fullscreen_on;
+static int fullscreen_possible;
 static int has_picture;
 static int redraw_needed;
 static uint64_t last_present_us;
@@ -38,6 +44,43 @@ static void Render_Picture(void)
     redraw_needed = 0;
 }
 
+// Full-screen on the desktop is the window manager's doing. With none (a bare Xvfb)
+// SDL would take the window for desktop-sized while it stays as it was, and show only
+// a corner of the picture: there the window stays a window.
+static int Window_Manager_Present(void)
+{
+#if ZONKAR_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 1;
+    Display* x_display = info.info.x11.display;
+    Atom check = XInternAtom(x_display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    int found = XGetWindowProperty(x_display, DefaultRootWindow(x_display), check, 0, 1, False, XA_WINDOW,
+                                   &type, &format, &count, &after, &data) == Success && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+#else
+    return 1;
+#endif
+}
+
+static void Apply_Fullscreen(void)
+{
+    if (!window || !fullscreen_possible)
+        return;
+    SDL_SetWindowFullscreen(window, fullscreen_on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    redraw_needed = 1;
+}
+
 int Dev_Open_Window(const char* title, int width, int height)
 {
     if (window) {
@@ -50,8 +93,7 @@ int Dev_Open_Window(const char* title, int width, int height)
         fprintf(stderr, "zonkar: cannot open the display: %s\n", SDL_GetError());
         return 0;
     }
-    uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen_on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
     if (window) {
         renderer = SDL_CreateRenderer(window, -1, 0);
         if (!renderer)
@@ -72,6 +114,8 @@ int Dev_Open_Window(const char* title, int width, int height)
     SDL_SetWindowMinimumSize(window, WINDOW_MIN_WIDTH, WINDOW_MIN_HEIGHT);
     picture_width = width;
     picture_height = height;
+    fullscreen_possible = Window_Manager_Present();
+    Apply_Fullscreen();
     Render_Picture();
     return 1;
 }
@@ -79,10 +123,7 @@ int Dev_Open_Window(const char* title, int width, int height)
 void Dev_Set_Fullscreen(int fullscreen)
 {
     fullscreen_on = fullscreen ? 1 : 0;
-    if (window) {
-        SDL_SetWindowFullscreen(window, fullscreen_on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        redraw_needed = 1;
-    }
+    Apply_Fullscreen();
 }
 
 void Sdl_Video_Toggle_Fullscreen(void)
