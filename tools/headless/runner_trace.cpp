@@ -20,38 +20,70 @@ uint64_t Fnv1a_64(uint64_t hash, const uint8_t* bytes, size_t count)
     return hash;
 }
 
+// FNV-1a is a chain of h = (h ^ byte) * P. The xor only touches the low byte, so
+// h ^ byte = h + d with d = (low ^ byte) - low, and three bytes of one pixel make
+// h = h * P^3 + add(colour, low), with the next low byte a function of (colour, low)
+// as well. Tables of both per palette colour turn the 64-bit multiply chain into one
+// short table step per pixel.
+static const uint64_t FNV_PRIME_2 = FNV_PRIME * FNV_PRIME;
+static const uint64_t FNV_PRIME_3 = FNV_PRIME_2 * FNV_PRIME;
+
+static uint8_t pixel_next_low[256][256];    // [colour][low byte] -> low byte after the pixel
+static uint64_t pixel_add[256][256];        // [colour][low byte] -> what the pixel adds
+static uint8_t table_rgb[256 * 3];
+static int tables_built;
+
+static void Build_Colour_Row(int colour, const uint8_t* rgb)
+{
+    const uint8_t prime_low = (uint8_t)FNV_PRIME;
+    for (int low = 0; low < 256; low++) {
+        uint8_t l = (uint8_t)low;
+        uint64_t add = 0;
+        const uint64_t powers[3] = {FNV_PRIME_3, FNV_PRIME_2, FNV_PRIME};
+        for (int i = 0; i < 3; i++) {
+            uint8_t x = (uint8_t)(l ^ rgb[i]);
+            add += (uint64_t)((int64_t)x - (int64_t)l) * powers[i];
+            l = (uint8_t)(x * prime_low);
+        }
+        pixel_next_low[colour][low] = l;
+        pixel_add[colour][low] = add;
+    }
+}
+
 uint64_t Picture_Hash(const uint8_t* pixels, int32_t pitch, const PALETTEENTRY palette[256])
 {
     enum { W = RUNNER_SCREEN_WIDTH, H = RUNNER_SCREEN_HEIGHT };
     static uint8_t last_pixels[W * H];
-    static uint8_t last_rgb[256 * 3];
     static uint64_t last_hash;
     static int have_last;
 
-    uint8_t rgb[256 * 3];
+    int palette_same = tables_built;
     for (int i = 0; i < 256; i++) {
-        rgb[3 * i] = palette[i].peRed;
-        rgb[3 * i + 1] = palette[i].peGreen;
-        rgb[3 * i + 2] = palette[i].peBlue;
+        const uint8_t rgb[3] = {palette[i].peRed, palette[i].peGreen, palette[i].peBlue};
+        if (!tables_built || memcmp(rgb, table_rgb + 3 * i, 3)) {
+            memcpy(table_rgb + 3 * i, rgb, 3);
+            Build_Colour_Row(i, rgb);
+            palette_same = 0;
+        }
     }
-    int same = have_last && !memcmp(rgb, last_rgb, sizeof rgb);
+    tables_built = 1;
+    int same = have_last && palette_same;
     for (int y = 0; y < H && same; y++)
         same = !memcmp(pixels + (size_t)y * (size_t)pitch, last_pixels + (size_t)y * W, W);
     if (same)
         return last_hash;
 
     uint64_t hash = FNV_OFFSET_BASIS;
+    uint8_t low = (uint8_t)hash;
     for (int y = 0; y < H; y++) {
         const uint8_t* row = pixels + (size_t)y * (size_t)pitch;
         memcpy(last_pixels + (size_t)y * W, row, W);
         for (int x = 0; x < W; x++) {
-            const uint8_t* c = rgb + 3 * row[x];
-            hash = (hash ^ c[0]) * FNV_PRIME;
-            hash = (hash ^ c[1]) * FNV_PRIME;
-            hash = (hash ^ c[2]) * FNV_PRIME;
+            uint8_t c = row[x];
+            hash = hash * FNV_PRIME_3 + pixel_add[c][low];
+            low = pixel_next_low[c][low];
         }
     }
-    memcpy(last_rgb, rgb, sizeof rgb);
     last_hash = hash;
     have_last = 1;
     return hash;
