@@ -76,6 +76,9 @@ void Draw_Gradient(Canvas& c, int x, int y, int w, int h, const Ramp& ramp, floa
 // Copies src onto dst at (x, y); index 0 of src is skipped when transparent.
 void Canvas_Blit(Canvas& dst, const Canvas& src, int x, int y, bool transparent);
 Canvas Canvas_Crop(const Canvas& src, int x, int y, int w, int h);
+// Pixel art turned about (cx, cy) by `angle` (counter-clockwise on screen): enlarged
+// eightfold with the diagonal-rounding doubling, turned, and sampled back down.
+Canvas Canvas_Rotate_Pixel_Art(const Canvas& src, float angle, float cx, float cy);
 // Every index-0 pixel of the rectangle next to a drawn one becomes the darkest shade of
 // that neighbour's ramp (or `colour` when it is not 0). diagonal adds the corner neighbours.
 void Canvas_Outline(Canvas& c, int x, int y, int w, int h, uint8_t colour, bool diagonal);
@@ -153,6 +156,7 @@ struct ZonkarPose {
     EyeLook eye = EYE_OPEN;
     float fade = 0;              // 0 solid, 1 gone (dithered away)
     bool pale = false;           // the washed-out colours of a dying Zonkar
+    bool outline = true;         // off when the figure is turned afterwards and outlined then
 };
 void Draw_Zonkar(Canvas& c, const ZonkarPose& pose);
 

@@ -111,6 +111,38 @@ Canvas Canvas_Crop(const Canvas& src, int x, int y, int w, int h)
     return c;
 }
 
+// The diagonal-rounding doubling on palette indices.
+static Canvas Canvas_Double_Smooth(const Canvas& m)
+{
+    Canvas out = Canvas_Make(m.width * 2, m.height * 2, 0);
+    for (int y = 0; y < m.height; y++)
+        for (int x = 0; x < m.width; x++) {
+            uint8_t p = Canvas_Get(m, x, y), a = Canvas_Get(m, x, y - 1), b = Canvas_Get(m, x + 1, y),
+                    cc = Canvas_Get(m, x - 1, y), d = Canvas_Get(m, x, y + 1);
+            uint8_t* o = &out.pixels[(size_t)(2 * y) * out.width + 2 * x];
+            o[0] = (cc == a && cc != d && a != b) ? a : p;
+            o[1] = (a == b && a != cc && b != d) ? b : p;
+            o[out.width] = (d == cc && d != b && cc != a) ? cc : p;
+            o[out.width + 1] = (b == d && b != a && d != cc) ? d : p;
+        }
+    return out;
+}
+
+Canvas Canvas_Rotate_Pixel_Art(const Canvas& src, float angle, float cx, float cy)
+{
+    Canvas big = Canvas_Double_Smooth(Canvas_Double_Smooth(Canvas_Double_Smooth(src)));
+    Canvas out = Canvas_Make(src.width, src.height, 0);
+    const float ca = std::cos(angle), sa = std::sin(angle);
+    for (int y = 0; y < out.height; y++)
+        for (int x = 0; x < out.width; x++) {
+            float dx = (float)x + 0.5f - cx, dy = (float)y + 0.5f - cy;
+            float u = dx * ca - dy * sa, v = dx * sa + dy * ca;  // back into the upright picture
+            int bx = (int)std::floor((cx + u) * 8.0f), by = (int)std::floor((cy + v) * 8.0f);
+            out.pixels[(size_t)y * out.width + x] = Canvas_Get(big, bx, by);
+        }
+    return out;
+}
+
 static uint8_t Outline_Colour_For(uint8_t neighbour)
 {
     const Ramp* r = Gen_Ramp_Of(neighbour);

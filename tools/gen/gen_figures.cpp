@@ -57,6 +57,13 @@ static const uint8_t bayer4[4][4] = {
 
 // ---- Zonkar -----------------------------------------------------------------
 
+// A shade without dithering, in a few clear steps: small sprites read better that way.
+static uint8_t Ramp_Crisp(const Ramp& r, float val)
+{
+    float q = std::floor(Clamp01(val) * 5.0f + 0.5f) / 5.0f;
+    return Ramp_Shade(r, (int)std::floor(q * (float)(r.count - 1) + 0.5f));
+}
+
 void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
 {
     const float s = p.size;
@@ -65,87 +72,102 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
     const int ox = (int)std::floor(p.cx) - half, oy = (int)std::floor(p.cy) - half;
     Canvas fig = Canvas_Make(2 * half + 1, 2 * half + 1, 0);
 
+    const bool crisp = s < 14.0f;
     const float f = p.facing >= 0 ? 1.0f : -1.0f;
     const float rx = 1.0f + (1.0f - p.squash) * 0.6f, ry = p.squash;
     const float px1 = 1.0f / s;  // one pixel in body units
-    const float thin = std::max(0.6f * px1, 0.075f);
-    const Ramp& body_ramp = RAMP_TEAL;
+    const float thin = std::max(0.55f * px1, 0.075f);
     const float turn = Clamp01(p.turn);
 
     // Antennae: from the crown, bending outward, with glowing tips.
     float sway = p.antenna_sway * 0.3f;
     float ant_base_y = -0.80f * ry;
-    float tip_y = ant_base_y - 0.85f - 0.1f * (ry - 1.0f);
+    float tip_y = ant_base_y - 0.80f - 0.1f * (ry - 1.0f);
     float ant[2][6] = {
-        {-0.35f * rx, ant_base_y, -0.55f + sway, ant_base_y - 0.5f, -0.72f + sway * 1.6f, tip_y},
-        {0.35f * rx, ant_base_y, 0.50f + sway, ant_base_y - 0.5f, 0.66f + sway * 1.6f, tip_y},
+        {-0.35f * rx, ant_base_y, -0.52f + sway, ant_base_y - 0.45f, -0.68f + sway * 1.6f, tip_y},
+        {0.35f * rx, ant_base_y, 0.48f + sway, ant_base_y - 0.45f, 0.62f + sway * 1.6f, tip_y},
     };
-    // The arm on each side: shoulder, then a short stub at the given lift.
-    float arm_lift[2] = {p.arm_left, p.arm_right};
+    const float arm_lift[2] = {p.arm_left, p.arm_right};
+    const float arm_len = crisp ? 0.38f : 0.55f;
+    const float tip_r = crisp ? std::max(0.2f, 1.1f * px1) : 0.2f + 0.4f * px1;
 
-    for (int j = 0; j < fig.height; j++)
-        for (int i = 0; i < fig.width; i++) {
-            float x = (float)(ox + i) + 0.5f - p.cx, y = (float)(oy + j) + 0.5f - p.cy;
+    // Dizzy stars: three small twinkles over the head, centred on pixels.
+    float star[3][2];
+    for (int k = 0; k < 3; k++) {
+        float a = (float)k * 2.0f * PI / 3.0f + p.antenna_sway;
+        float lu = std::cos(a) * 0.95f, lv = -1.45f + std::sin(a) * 0.25f;
+        float sx = p.cx + lu * ca * s + lv * sa * s, sy = p.cy - lu * sa * s + lv * ca * s;
+        star[k][0] = std::floor(sx) + 0.5f;
+        star[k][1] = std::floor(sy) + 0.5f;
+    }
+
+    // One sample at (sx, sy) in the pixel (X, Y): the colour of the part hit there.
+    auto sample = [&](int X, int Y, float sx, float sy) -> uint8_t {
+            float x = sx - p.cx, y = sy - p.cy;
             float u = (x * ca - y * sa) / s, v = (x * sa + y * ca) / s;
-            // Local normal to screen normal.
             auto light_of = [&](float nu, float nv, float nz) {
                 float nx = nu * ca + nv * sa, ny = -nu * sa + nv * ca;
                 return Light_Sphere(nx, ny, nz);
             };
+            auto shade = [&](const Ramp& r, float val) {
+                return crisp ? Ramp_Crisp(r, val) : Ramp_Dither(r, val, X, Y);
+            };
             auto body_shade = [&](float val) {
                 if (p.pale)
-                    val = 0.45f + 0.5f * val;
-                return Ramp_Dither(body_ramp, val, ox + i, oy + j);
+                    val = 0.5f + 0.45f * val;
+                return shade(RAMP_TEAL, val);
             };
             uint8_t out = 0;
 
             // Front to back: the first part hit gives the pixel.
             float ex = f * (0.24f + 0.50f * turn), ey = -0.10f * ry;
-            float erx = 0.47f * (1.0f - 0.55f * turn), ery = 0.50f;
+            float erx = 0.48f * (1.0f - 0.55f * turn), ery = 0.52f;
             Dome eye = Ellipse_Dome(u, v, ex, ey, erx, ery);
             Dome body = Ellipse_Dome(u, v, 0, 0, rx, ry);
+            const float rim = crisp ? 0.78f : 0.80f;
 
             if (body.d < 1.0f && eye.d < 1.0f) {
                 if (p.eye == EYE_OPEN || p.eye == EYE_DIZZY) {
-                    if (eye.d > 0.80f) {
-                        out = Ramp_Shade(RAMP_SPACE, 2);  // rim of the eye
+                    if (eye.d > rim) {
+                        out = Ramp_Shade(RAMP_TEAL, 1);  // the lid's edge
                     } else if (p.eye == EYE_DIZZY) {
                         // A spiral instead of a pupil.
-                        float a = std::atan2(v - ey, (u - ex) / (erx / ery));
+                        float a = std::atan2(v - ey, (u - ex) * ery / erx);
                         float r = std::sqrt(eye.d);
-                        float w = std::fmod(r * 3.0f - a / (2 * PI) + 4.0f, 1.0f);
-                        out = (w < 0.42f) ? Ramp_Shade(RAMP_GLOOM, 3) : Ramp_Shade(RAMP_GREY, 11);
+                        float w = std::fmod(r * 2.2f - a / (2 * PI) + 4.0f, 1.0f);
+                        out = (w < 0.45f) ? Ramp_Shade(RAMP_GLOOM, 2) : Ramp_Shade(RAMP_GREY, 12);
                     } else {
-                        float pxc = ex + f * 0.17f * erx / 0.47f, pyc = ey + 0.06f;
-                        Dome pupil = Ellipse_Dome(u, v, pxc, pyc, 0.22f * erx / 0.47f, 0.26f);
-                        Dome glint = Ellipse_Dome(u, v, pxc - 0.09f, pyc - 0.11f, 0.08f + 0.3f * px1, 0.08f + 0.3f * px1);
+                        float k = erx / 0.48f;
+                        float pxc = ex + f * 0.16f * k, pyc = ey + 0.05f;
+                        float pr = crisp ? std::max(0.26f, 1.7f * px1) : 0.24f;
+                        Dome pupil = Ellipse_Dome(u, v, pxc, pyc, pr * k, pr * 1.15f);
+                        float gr = crisp ? 0.55f * px1 : 0.08f + 0.3f * px1;
+                        Dome glint = Ellipse_Dome(u, v, pxc - 0.5f * pr, pyc - 0.55f * pr, gr, gr);
                         if (glint.d < 1.0f)
                             out = Ramp_Shade(RAMP_GREY, 12);
                         else if (pupil.d < 1.0f)
-                            out = Ramp_Shade(RAMP_SPACE, 1 + (pupil.ny < -0.3f ? 2 : 0));
+                            out = Ramp_Shade(RAMP_SPACE, pupil.ny < -0.3f && !crisp ? 3 : 1);
                         else
-                            out = Ramp_Dither(RAMP_GREY, 0.55f + 0.45f * light_of(eye.nx, eye.ny, eye.nz),
-                                              ox + i, oy + j);
+                            out = shade(RAMP_GREY, 0.6f + 0.4f * light_of(eye.nx, eye.ny, eye.nz));
                     }
                 } else {
-                    // Closed lid: skin with a dark lash line; a wink curves up, shut curves down.
+                    // Closed: skin with a dark lash line; a wink or a grin curves up, shut curves down.
                     float curve = (p.eye == EYE_SHUT) ? 0.18f : -0.22f;
                     float a = (u - ex) / erx;
-                    float line_y = ey + 0.05f + curve * (1.0f - a * a) * -1.0f;
+                    float line_y = ey + 0.05f - curve * (1.0f - a * a);
                     if (std::fabs(v - line_y) < std::max(0.09f, 0.7f * px1) && std::fabs(a) < 0.9f)
-                        out = Ramp_Shade(RAMP_SPACE, 2);
+                        out = Ramp_Shade(RAMP_TEAL, 0);
                     else
                         out = body_shade(light_of(body.nx, body.ny, body.nz) * 0.95f);
                 }
             }
             // Mouth: a small smile under the eye.
-            if (!out && body.d < 1.0f) {
-                float mx = f * (0.28f + 0.45f * turn), my = 0.50f * ry;
+            if (!out && body.d < 1.0f && turn < 0.8f) {
+                float mx = f * (0.28f + 0.45f * turn), my = 0.52f * ry;
                 float a = (u - mx) / 0.26f;
                 float curve_y = my + 0.10f * (1 - a * a);
-                if (std::fabs(a) < 1.0f && std::fabs(v - curve_y) < std::max(0.07f, 0.6f * px1) &&
-                    turn < 0.8f)
-                    out = Ramp_Shade(body_ramp, 1);
+                if (std::fabs(a) < 1.0f && std::fabs(v - curve_y) < std::max(0.07f, 0.55f * px1))
+                    out = Ramp_Shade(RAMP_TEAL, 1);
             }
             // Arms in front of the body.
             if (!out)
@@ -153,20 +175,20 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
                     float sd = side == 0 ? -1.0f : 1.0f;
                     float lift = arm_lift[side] * PI / 2;
                     float sx = sd * 0.86f * rx, sy = 0.15f * ry;
-                    float exx = sx + sd * std::sin(lift) * 0.55f, eyy = sy + std::cos(lift) * 0.55f;
+                    float exx = sx + sd * std::sin(lift) * arm_len, eyy = sy + std::cos(lift) * arm_len;
                     float dist = Segment_Distance(u, v, sx, sy, exx, eyy);
                     if (dist < 0.17f + 0.3f * px1) {
                         float t = Clamp01(1.0f - dist / 0.2f);
-                        out = body_shade(0.35f + 0.5f * t * light_of(-0.4f, -0.5f, 0.7f));
+                        out = body_shade(0.3f + 0.55f * t * light_of(-0.4f, -0.5f, 0.7f));
                         break;
                     }
                 }
             if (!out && body.d < 1.0f) {
                 float val = light_of(body.nx, body.ny, body.nz);
                 // A paler belly patch low on the front.
-                Dome belly = Ellipse_Dome(u, v, f * 0.15f * (1 - turn), 0.45f * ry, 0.55f, 0.38f);
+                Dome belly = Ellipse_Dome(u, v, f * 0.15f * (1 - turn), 0.48f * ry, 0.52f, 0.36f);
                 if (belly.d < 1.0f)
-                    val = std::min(1.0f, val + 0.18f);
+                    val = std::min(1.0f, val + 0.2f);
                 out = body_shade(val);
             }
             // Feet under the body.
@@ -176,43 +198,77 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
                     float fx = sd * 0.42f * rx + f * 0.12f, fy = 0.98f * ry;
                     Dome foot = Ellipse_Dome(u, v, fx, fy, 0.34f, 0.22f + 0.3f * px1);
                     if (foot.d < 1.0f) {
-                        float val = light_of(foot.nx, foot.ny, foot.nz);
-                        out = Ramp_Dither(RAMP_ORANGE, 0.2f + 0.75f * val, ox + i, oy + j);
+                        out = shade(RAMP_ORANGE, 0.25f + 0.75f * light_of(foot.nx, foot.ny, foot.nz));
                         break;
                     }
                 }
             // Antennae behind.
             if (!out)
                 for (auto& a : ant) {
-                    Dome tip = Ellipse_Dome(u, v, a[4], a[5], 0.2f + 0.4f * px1, 0.2f + 0.4f * px1);
+                    Dome tip = Ellipse_Dome(u, v, a[4], a[5], tip_r, tip_r);
                     if (tip.d < 1.0f) {
-                        out = Ramp_Dither(RAMP_GOLD, 0.25f + 0.8f * light_of(tip.nx, tip.ny, tip.nz),
-                                          ox + i, oy + j);
+                        out = shade(RAMP_GOLD, 0.3f + 0.75f * light_of(tip.nx, tip.ny, tip.nz));
                         break;
                     }
                     float d1 = Segment_Distance(u, v, a[0], a[1], a[2], a[3]);
                     float d2 = Segment_Distance(u, v, a[2], a[3], a[4], a[5]);
                     if (std::min(d1, d2) < thin) {
-                        out = body_shade(0.45f);
+                        out = body_shade(0.5f);
                         break;
                     }
                 }
-            // Dizzy stars circling over the head.
+            // Dizzy stars over the head.
             if (!out && p.eye == EYE_DIZZY)
-                for (int k = 0; k < 3; k++) {
-                    float a = (float)k * 2.0f * PI / 3.0f + p.antenna_sway;
-                    float sx = std::cos(a) * 0.95f, sy = -1.55f + std::sin(a) * 0.28f;
-                    float du = std::fabs(u - sx), dv = std::fabs(v - sy);
-                    if ((du < 0.5f * px1 + 0.04f && dv < 0.28f) || (dv < 0.5f * px1 + 0.04f && du < 0.28f)) {
-                        out = Ramp_Shade(RAMP_GOLD, 13);
+                for (auto& st : star) {
+                    float du = std::fabs((float)X + 0.5f - st[0]), dv = std::fabs((float)Y + 0.5f - st[1]);
+                    float arm = crisp ? 1.0f : 0.2f * s;
+                    if ((du < 0.5f && dv <= arm) || (dv < 0.5f && du <= arm)) {
+                        out = Ramp_Shade(RAMP_GOLD, du + dv < 0.5f ? 15 : 11);
                         break;
                     }
                 }
-            if (out && p.fade > 0 && (float)bayer4[(oy + j) & 3][(ox + i) & 3] < p.fade * 16.0f)
+            if (out && p.fade > 0 && (float)bayer4[Y & 3][X & 3] < p.fade * 16.0f)
                 out = 0;
-            fig.pixels[(size_t)j * fig.width + i] = out;
+            return out;
+    };
+    // Small figures take the commonest colour of 4 x 4 samples, so thin parts and edges
+    // come out as clean pixels rather than as the luck of one sample.
+    const int ss = crisp ? 4 : 1;
+    for (int j = 0; j < fig.height; j++)
+        for (int i = 0; i < fig.width; i++) {
+            const int X = ox + i, Y = oy + j;
+            uint8_t best = 0;
+            if (ss == 1) {
+                best = sample(X, Y, (float)X + 0.5f, (float)Y + 0.5f);
+            } else {
+                uint8_t seen[16];
+                int count[16], kinds = 0, filled = 0;
+                for (int b = 0; b < ss; b++)
+                    for (int a = 0; a < ss; a++) {
+                        uint8_t v = sample(X, Y, (float)X + ((float)a + 0.5f) / ss, (float)Y + ((float)b + 0.5f) / ss);
+                        if (!v)
+                            continue;
+                        filled++;
+                        int k = 0;
+                        while (k < kinds && seen[k] != v)
+                            k++;
+                        if (k == kinds) {
+                            seen[kinds] = v;
+                            count[kinds++] = 0;
+                        }
+                        count[k]++;
+                    }
+                if (filled * 5 >= ss * ss * 2) {
+                    int top = 0;
+                    for (int k = 1; k < kinds; k++)
+                        if (count[k] > count[top])
+                            top = k;
+                    best = seen[top];
+                }
+            }
+            fig.pixels[(size_t)j * fig.width + i] = best;
         }
-    Finish_Figure(c, fig, ox, oy, s > 22 ? 2 : 1);
+    Finish_Figure(c, fig, ox, oy, p.outline ? (s > 22 ? 2 : 1) : 0);
 }
 
 // ---- glooms -----------------------------------------------------------------
@@ -389,7 +445,7 @@ static void Treat_Candy_Orb(Canvas& fig, float cx, float cy, float s, int frame,
             uint8_t out = 0;
             // Twisted wrapper ends.
             float ax = std::fabs(x);
-            if (ax > 0.78f && ax < 1.18f && std::fabs(y) < 0.15f + (ax - 0.78f) * 0.9f) {
+            if (ax > 0.74f && ax < 1.04f && std::fabs(y) < 0.15f + (ax - 0.74f) * 1.1f) {
                 out = Ramp_Dither(RAMP_GOLD, 0.5f + 0.3f * (y < 0 ? 1.0f : -0.5f), ox + i, oy + j);
             }
             Dome ball = Ellipse_Dome(x, y, 0, 0, 0.82f, 0.82f);

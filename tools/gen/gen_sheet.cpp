@@ -31,7 +31,8 @@ static void Sheet_Treats(Canvas& sheet)
         }
 }
 
-// Pose p stands at the top (0), right (2), bottom (4) or left (6) of his ring, feet to the core.
+// Pose p stands at the top (0), right (2), bottom (4) or left (6) of his ring, feet to
+// the core; the light stays at the top left whichever way he is turned.
 static void Sheet_Player(Canvas& sheet)
 {
     for (int f = 0; f < 32; f++) {
@@ -40,25 +41,24 @@ static void Sheet_Player(Canvas& sheet)
         bool dying = f >= 16;
         Canvas cell = Canvas_Make(CELL, CELL, 0);
         ZonkarPose p;
-        p.size = 7.6f;
-        p.angle = -(float)pose * PI / 4.0f;
+        p.size = 8.5f;
         p.facing = ccw ? -1.0f : 1.0f;
-        // The figure's middle sits below the body's centre: shift the body so the
-        // whole of him is centred in the cell whatever the turn.
-        float off = 0.31f * p.size;
+        p.angle = -(float)pose * PI / 4.0f;
+        // The figure's middle sits below the body's centre: shift the body so the whole
+        // of him is centred in the cell whatever the turn.
+        float off = 0.30f * p.size;
         p.cx = 15.0f + off * std::sin(p.angle);
         p.cy = 15.0f + off * std::cos(p.angle);
         if (dying) {
             p.eye = EYE_DIZZY;
             p.pale = true;
-            p.fade = 0.25f;
-            p.arm_left = 1.7f;
-            p.arm_right = 1.7f;
-            p.antenna_sway = (float)pose * 0.8f;
+            p.arm_left = 1.15f;
+            p.arm_right = 1.15f;
+            p.antenna_sway = 0.7f * std::sin((float)pose * 1.3f + 0.5f);
         } else {
-            p.arm_left = ccw ? 0.9f : 0.4f;
-            p.arm_right = ccw ? 0.4f : 0.9f;
-            p.antenna_sway = ccw ? 0.5f : -0.5f;
+            p.arm_left = ccw ? 0.9f : 0.35f;
+            p.arm_right = ccw ? 0.35f : 0.9f;
+            p.antenna_sway = ccw ? 0.4f : -0.4f;
         }
         Draw_Zonkar(cell, p);
         Clear_Cell_Border(cell, 0, 0, CELL, CELL);
@@ -130,7 +130,7 @@ static Canvas Hazard_Block(void)
     // Rivets on the cowling and the foot.
     for (int k = 0; k < 7; k++) {
         int rx = 10 + k * 17;
-        for (int ry : {12, 30, 194}) {
+        for (int ry : {7, 33, 194}) {
             Canvas_Put(b, rx, ry, Ramp_Shade(RAMP_STEEL, 11));
             Canvas_Put(b, rx + 1, ry + 1, Ramp_Shade(RAMP_STEEL, 2));
         }
@@ -164,18 +164,18 @@ static Canvas Hazard_Block(void)
             bool lit = (x - 23) % 12 == 0 || (y - 66) % 22 == 0;
             Canvas_Put(b, x, y, Ramp_Shade(RAMP_STEEL, lit ? 7 : 2));
         }
-    // A warning sign on the cowling: a small triangle with a flame mark.
+    // A warning sign under the cowling, clear of the band where the messages run (rows 15-30).
     for (int y = 0; y < 20; y++)
         for (int x = -12; x <= 12; x++) {
             if (std::abs(x) * 20 > (y + 1) * 12)
                 continue;
             bool edge = std::abs(x) * 20 > (y - 2) * 12 - 14 || y >= 18;
-            Canvas_Put(b, 63 + x, 12 + y, edge ? Ramp_Shade(RAMP_STEEL, 1) : Ramp_Shade(RAMP_GOLD, 10));
+            Canvas_Put(b, 63 + x, 47 + y, edge ? Ramp_Shade(RAMP_STEEL, 1) : Ramp_Shade(RAMP_GOLD, 10));
         }
     // An exclamation mark on it.
-    for (int y = 18; y < 27; y++)
+    for (int y = 53; y < 62; y++)
         Canvas_Put(b, 63, y, Ramp_Shade(RAMP_STEEL, 1));
-    Canvas_Put(b, 63, 28, Ramp_Shade(RAMP_STEEL, 1));
+    Canvas_Put(b, 63, 63, Ramp_Shade(RAMP_STEEL, 1));
     return b;
 }
 
@@ -325,7 +325,7 @@ static void Flood_Layer(Canvas& sheet, int sx, int sy, int width, int screen_x, 
             else {
                 float depth = (float)(Y - 40) / 200.0f;
                 float ripple = 0.06f * std::sin(X * 0.21f + (float)Y * 0.5f);
-                v = Ramp_Dither(RAMP_COOLANT, 0.72f - 0.38f * depth + ripple, screen_x + i, Y);
+                v = Ramp_Dither(RAMP_COOLANT, 0.52f - 0.30f * depth + ripple, screen_x + i, Y);
             }
             Canvas_Put(sheet, sx + i, sy + j, v);
         }

@@ -144,11 +144,19 @@ static void Core(Canvas& w)
             } else if (r > CORE_RADIUS - 9.0f) {
                 v = Ramp_Shade(RAMP_STEEL, 0);
             } else {
-                // The glowing heart: a ball of energy, brightest a little up and left.
+                // The heart: a dark glass dome over swirling energy, so whoever stands on
+                // the centre stands out against it.
                 float nx = dx / (CORE_RADIUS - 9.0f), ny = dy / (CORE_RADIUS - 9.0f);
                 float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
-                float swirl = 0.08f * std::sin(std::atan2(dy, dx) * 5.0f + r * 0.35f);
-                v = Ramp_Dither(RAMP_CYAN, 0.18f + 0.62f * Light_Sphere(nx, ny, nz) + swirl, x, y);
+                float swirl = std::sin(std::atan2(dy, dx) * 3.0f + r * 0.28f);
+                float val = 0.10f + 0.30f * Light_Sphere(nx, ny, nz) + 0.10f * swirl * (r / CORE_RADIUS);
+                v = Ramp_Dither(RAMP_VIOLET, val, x, y);
+                // The glass's reflection at the top left.
+                float hx = nx + 0.45f, hy = ny + 0.5f;
+                if (hx * hx + hy * hy * 2.0f < 0.05f)
+                    v = Ramp_Shade(RAMP_VIOLET, 12);
+                else if (swirl > 0.93f && r < CORE_RADIUS - 14.0f)
+                    v = Ramp_Shade(RAMP_CYAN, 9);
             }
             Canvas_Put(w, x, y, v);
         }
@@ -214,7 +222,7 @@ static void Right_Panel(Canvas& w)
     Draw_Title(w, x0 + (pw - title.width) / 2, y0 + 8 + 7, title, ts);
 
     // The gloom alert: a lamp in the cue colour.
-    int ay = y0 + 66;
+    int ay = y0 + 60;
     Draw_Bevel(w, x0 + 12, ay, pw - 24, 40, 2, Ramp_Shade(RAMP_STEEL, 3), Ramp_Shade(RAMP_STEEL, 9),
                Ramp_Shade(RAMP_STEEL, 0), true);
     Draw_Text_Shadow(w, x0 + 22, ay + 12, "GLOOM ALERT", Ramp_Shade(RAMP_CREAM, 13), Ramp_Shade(RAMP_STEEL, 0));
@@ -225,19 +233,19 @@ static void Right_Panel(Canvas& w)
     Draw_Disc(w, lx - 2.5f, ly - 2.5f, 1.6f, Ramp_Shade(RAMP_GREY, 12));
 
     // A legend of what is on the rings.
-    int ly0 = y0 + 118;
-    Draw_Bevel(w, x0 + 12, ly0, pw - 24, 92, 1, Ramp_Shade(RAMP_STEEL, 1), Ramp_Shade(RAMP_STEEL, 0),
+    int ly0 = y0 + 106;
+    Draw_Bevel(w, x0 + 12, ly0, pw - 24, 86, 1, Ramp_Shade(RAMP_STEEL, 1), Ramp_Shade(RAMP_STEEL, 0),
                Ramp_Shade(RAMP_STEEL, 6), true);
-    Draw_Treat(w, (float)(x0 + 34), (float)(ly0 + 17), 3, 0, 0.8f);
-    Draw_Text(w, x0 + 56, ly0 + 8, "SWEETS   100", Ramp_Shade(RAMP_CREAM, 13));
-    Draw_Treat(w, (float)(x0 + 34), (float)(ly0 + 46), 6, 0, 0.8f);
-    Draw_Text(w, x0 + 56, ly0 + 37, "SUPER  x2..16", Ramp_Shade(RAMP_GOLD, 13));
-    Draw_Gloom(w, (float)(x0 + 34), (float)(ly0 + 75), 9.0f, 0.0f, false);
-    Draw_Text(w, x0 + 56, ly0 + 66, "GLOOMS   500", Ramp_Shade(RAMP_GLOOM, 13));
+    Draw_Treat(w, (float)(x0 + 34), (float)(ly0 + 15), 3, 0, 0.8f);
+    Draw_Text(w, x0 + 56, ly0 + 6, "SWEETS   100", Ramp_Shade(RAMP_CREAM, 13));
+    Draw_Treat(w, (float)(x0 + 34), (float)(ly0 + 43), 6, 0, 0.8f);
+    Draw_Text(w, x0 + 56, ly0 + 34, "SUPER 200-1600", Ramp_Shade(RAMP_GOLD, 13));
+    Draw_Gloom(w, (float)(x0 + 34), (float)(ly0 + 71), 9.0f, 0.0f, false);
+    Draw_Text(w, x0 + 56, ly0 + 62, "GLOOMS   500", Ramp_Shade(RAMP_GLOOM, 13));
 
     // The shots column: a recessed slot with its label.
     int sx = 535, sy = 240;
-    Draw_Text_Centered(w, 543, sy - 20, "SHOTS", Ramp_Shade(RAMP_CYAN, 13), Ramp_Shade(RAMP_STEEL, 0), 1);
+    Draw_Text_Centered(w, 543, sy - 21, "SHOTS", Ramp_Shade(RAMP_CYAN, 13), Ramp_Shade(RAMP_STEEL, 0), 1);
     Draw_Bevel(w, sx - 3, sy - 3, 23, 178, 2, Ramp_Shade(RAMP_STEEL, 5), Ramp_Shade(RAMP_STEEL, 10),
                Ramp_Shade(RAMP_STEEL, 1), true);
     Draw_Bevel(w, sx, sy, 17, 172, 1, Ramp_Shade(RAMP_SPACE, 1), Ramp_Shade(RAMP_STEEL, 0),
