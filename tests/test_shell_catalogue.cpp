@@ -112,8 +112,9 @@ TEST_F(ShellCatalogue, SoundsLoadInOrderUntilTheFirstFailure)
         int loaded = Load_Sound_List();
 
         EXPECT_EQ(loaded, c.broken < 0 ? 1 : 0);
-        for (int i = 0; i < 12; i++)
+        for (int i = 0; i < 12; i++) {
             EXPECT_EQ(*SOUND_IDS[i], c.broken < 0 || i < c.broken ? i : -1) << files[i];
+        }
         std::string expected;
         if (c.broken >= 0)
             expected = Cant_Open_Entry(files[c.broken], "app/asset_catalogue.cpp",
@@ -158,10 +159,11 @@ TEST_F(ShellCatalogue, IntroFramesComeTwoToAFileAndStopAtAMissingOne)
         for (int f = 0; f < 10; f++) {
             SCOPED_TRACE(::testing::Message() << "frame " << f);
             Picture file = Intro_File_Pattern(f / 2 + 1);
-            if (f < filled_frames)
+            if (f < filled_frames) {
                 EXPECT_EQ(Frame_Mismatches(intro_sprite, f, &file, f % 2 == 0 ? 1 : 305, 1), 0);
-            else
+            } else {
                 EXPECT_EQ(Frame_Mismatches(intro_sprite, f, nullptr, 0, 0), 0) << "an unfilled frame shows something";
+            }
         }
         float want_x = c.missing ? 0 : 197, want_y = c.missing ? 0 : 38;
         EXPECT_EQ(intro_sprite.x, want_x);

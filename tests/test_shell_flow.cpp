@@ -152,8 +152,9 @@ TEST_F(ShellFlow, NewGamesAndNewLevels)
 
 TEST_F(ShellFlow, IdleStaysIdle)
 {
-    for (int i = 0; i < 3; i++)
+    for (int i = 0; i < 3; i++) {
         EXPECT_EQ(Frame_From(FLOW_IDLE, {DIK_P, DIK_ESCAPE, DIK_Y}), FLOW_IDLE);
+    }
 }
 
 // A picture screen whose picture cannot be shown goes back to the menu at once,

@@ -163,10 +163,12 @@ TEST_F(ShellWaits, WaitSoundEndOrEscape)
         EXPECT_EQ(flag, c.flag_after);
         int status = Sound_Status(id);
         EXPECT_EQ(status != -1 && (status & DSBSTATUS_PLAYING) != 0, c.still_playing_after != 0);
-        if (c.kind == SOUND_PLAYING && !c.escape_held)
+        if (c.kind == SOUND_PLAYING && !c.escape_held) {
             EXPECT_GE(waited, 490u) << "ended before the sound did";
-        if (c.kind != SOUND_PLAYING)
+        }
+        if (c.kind != SOUND_PLAYING) {
             EXPECT_LE(waited, 1u);
+        }
         Headless_Release_All_Keys();
         Sound_Stop(id);
     }
@@ -209,10 +211,11 @@ TEST_F(ShellWaits, WaitSoundEnd)
         uint32_t waited = Headless_Elapsed_Ms() - started;
         int status = Sound_Status(id);
         EXPECT_TRUE(status == -1 || (status & (DSBSTATUS_PLAYING | DSBSTATUS_LOOPING)) == 0);
-        if (c.kind == SOUND_PLAYING)
+        if (c.kind == SOUND_PLAYING) {
             EXPECT_GE(waited, 490u);
-        else
+        } else {
             EXPECT_LE(waited, 1u);
+        }
         Headless_Release_All_Keys();
     }
 }

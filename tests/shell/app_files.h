@@ -69,7 +69,10 @@ inline std::vector<uint8_t> Bmp8(int width, int height, const std::function<uint
 inline std::vector<uint8_t> Wav8(uint32_t samples)
 {
     std::vector<uint8_t> b;
-    auto tag = [&b](const char* t) { b.insert(b.end(), t, t + 4); };
+    auto tag = [&b](const char* t) {
+        for (int i = 0; i < 4; i++)
+            b.push_back((uint8_t)t[i]);
+    };
     tag("RIFF");
     Put_U32(b, 4 + 8 + 16 + 8 + samples);
     tag("WAVE");

@@ -35,8 +35,16 @@ struct RunOptions {
     uint32_t max_presents = 0;
     uint32_t max_ms = 120000;   // a run that hangs ends here
     std::vector<uint32_t> shot_ms;
-    std::vector<std::string> runner_prefix;   // e.g. setpriv and its arguments
 };
+
+RunOptions Limits(uint32_t max_presents, uint32_t max_ms = 120000, std::vector<uint32_t> shot_ms = {})
+{
+    RunOptions o;
+    o.max_presents = max_presents;
+    o.max_ms = max_ms;
+    o.shot_ms = shot_ms;
+    return o;
+}
 
 // The runner on the data in dir with the key script's text.
 AppRun Run_App(const std::string& dir, const std::string& script, const RunOptions& o = RunOptions())
@@ -216,7 +224,7 @@ TEST(IntroRuns, EscapePaths)
     for (const IntroEscapeCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string data = Fresh_Data();
-        AppRun run = Run_App(data, c.script, RunOptions{.max_presents = (uint32_t)c.intro_presents + 1});
+        AppRun run = Run_App(data, c.script, Limits((uint32_t)c.intro_presents + 1));
         const RunResult& r = run.result;
         ASSERT_EQ(r.exit_code, 3) << r.err;
         std::vector<int> flows = Flows(r);
@@ -231,10 +239,11 @@ TEST(IntroRuns, EscapePaths)
         bool cut_short = splash_stop && splash_stop->tick < splash->tick + Ms(DATA_SPLASH_SAMPLES);
         EXPECT_EQ(cut_short, c.splash_cut_short != 0);
         // The splash passes look at the keys about every 30 ms.
-        if (cut_short)
+        if (cut_short) {
             EXPECT_LE(splash_stop->tick - std::max(splash->tick, c.press_ms), 40u) << "a key check missed Escape";
-        else
+        } else {
             EXPECT_GE(Tick_Of(r, flows.size()), splash->tick + Ms(DATA_SPLASH_SAMPLES));
+        }
         const SoundEvent* boogie = Find_Sound(s, "play", "SND_BOOGIE");
         EXPECT_EQ(boogie != nullptr, c.boogie_played != 0);
         EXPECT_EQ(Find_Sound(s, "play", "SND_DOH") != nullptr, c.doh_played != 0);
@@ -252,12 +261,12 @@ TEST(IntroRuns, EscapePaths)
 TEST(IntroRuns, EscapeDuringTheClosingSoundLeavesItPlaying)
 {
     std::string data = Fresh_Data();
-    AppRun first = Run_App(data, "", RunOptions{.max_presents = 12});
+    AppRun first = Run_App(data, "", Limits(12));
     const SoundEvent* doh = Find_Sound(Sound_Events(first.result), "play", "SND_DOH");
     ASSERT_NE(doh, nullptr);
 
     uint32_t press = doh->tick + Ms(DATA_DOH_SAMPLES) / 2;
-    AppRun run = Run_App(data, "t" + std::to_string(press) + " +ESCAPE\n", RunOptions{.max_ms = press + 1000});
+    AppRun run = Run_App(data, "t" + std::to_string(press) + " +ESCAPE\n", Limits(0, press + 1000));
     std::vector<SoundEvent> s = Sound_Events(run.result);
     const SoundEvent* menu = Find_Sound(s, "play", "SND_MMM_BURGER");
     ASSERT_NE(menu, nullptr);
@@ -288,7 +297,7 @@ TEST(FlowRuns, KeysHeldTogether)
         SCOPED_TRACE(c.name);
         std::string data = Fresh_Data();
         AppRun run = Run_App(data, std::string(SKIP_INTRO) + c.keys_at_menu,
-                             RunOptions{.max_presents = c.exits ? 0 : (uint32_t)c.flows.size(), .max_ms = 8000});
+                             Limits(c.exits ? 0 : (uint32_t)c.flows.size(), 8000));
         EXPECT_EQ(run.result.exit_code, c.exits ? 0 : 3) << run.result.err;
         EXPECT_EQ(Flows(run.result), c.flows);
     }
@@ -297,7 +306,7 @@ TEST(FlowRuns, KeysHeldTogether)
 TEST(FlowRuns, OptionsNotHelpIsShownForOAndH)
 {
     std::string data = Fresh_Data();
-    AppRun run = Run_App(data, std::string(SKIP_INTRO) + "p1 +H +O\n", RunOptions{.max_ms = 3000, .shot_ms = {2500}});
+    AppRun run = Run_App(data, std::string(SKIP_INTRO) + "p1 +H +O\n", Limits(0, 3000, {2500}));
     ASSERT_EQ(run.result.shots.count("ms-0002500.png"), 1u);
     std::vector<uint8_t> rgb;
     ASSERT_TRUE(Png_Decode_Rgb(run.result.shots.at("ms-0002500.png"), &rgb));
@@ -318,7 +327,7 @@ TEST(FlowRuns, OptionsNotHelpIsShownForOAndH)
 TEST(FlowRuns, FirstPlayFrameContinuesTheGameSetUpBeforeTheMenu)
 {
     std::string data = Fresh_Data();
-    AppRun run = Run_App(data, std::string(SKIP_INTRO) + "p1 +P\np2 -P\n", RunOptions{.max_presents = 3});
+    AppRun run = Run_App(data, std::string(SKIP_INTRO) + "p1 +P\np2 -P\n", Limits(3));
     const RunResult& r = run.result;
     ASSERT_EQ(Flows(r), (std::vector<int>{FLOW_MENU, FLOW_PLAY, FLOW_PLAY}));
     const JsonValue& menu = r.trace[0];
@@ -338,8 +347,9 @@ TEST(FlowRuns, FirstPlayFrameContinuesTheGameSetUpBeforeTheMenu)
             if (x.kind == JsonValue::ARRAY) {
                 // alive, ring and sector; the animation frame may move on
                 size_t fields = std::string(field) == "treats" ? 4 : 3;
-                for (size_t k = 0; k < fields; k++)
+                for (size_t k = 0; k < fields; k++) {
                     EXPECT_EQ(x.At(k), y.At(k)) << field << " " << i;
+                }
             } else {
                 EXPECT_EQ(x.integer, y.integer) << field << " " << i;
             }
@@ -380,7 +390,7 @@ TEST(FlowRuns, EscapeAndPauseCounters)
         SCOPED_TRACE(c.name);
         std::string data = Fresh_Data();
         AppRun run = Run_App(data, std::string(SKIP_INTRO) + c.script,
-                             RunOptions{.max_presents = (uint32_t)c.flows.size()});
+                             Limits((uint32_t)c.flows.size()));
         EXPECT_EQ(Flows(run.result), c.flows);
     }
 }
@@ -393,7 +403,7 @@ TEST(FlowRuns, PauseShowsOnlyTheWorldAndItsText)
     // Pause at the 4th play frame and, after the rings have turned, at the 58th.
     AppRun run = Run_App(data, std::string(SKIP_INTRO) +
                                    "p1 +P\np2 -P\np4 +PAUSE\np6 -PAUSE +ESCAPE\np7 -ESCAPE\np60 +PAUSE\n",
-                         RunOptions{.max_presents = 62});
+                         Limits(62));
     const RunResult& r = run.result;
     std::vector<int> flows = Flows(r);
     ASSERT_EQ(flows.size(), 62u);
@@ -484,8 +494,9 @@ TEST(MissingFiles, EachIsLoggedAndTheRunGoesOnWithoutIt)
         std::string expected = c.fill_entry ? (before_intro ? entry + Fill_Entry() : Fill_Entry() + entry) : entry;
         EXPECT_EQ(After_Start_Line(run.log), expected + "---END---\n");
         EXPECT_EQ(run.result.trace.size(), c.presents);
-        if (c.presents == 0)
+        if (c.presents == 0) {
             EXPECT_EQ(Count_Sound(Sound_Events(run.result), "play", "SND_SPLASH"), 0) << "the intro ran";
+        }
     }
 }
 
@@ -495,7 +506,7 @@ TEST(MissingFiles, AnAnimationFileLeavesItsFramesEmpty)
 {
     std::string data = Fresh_Data();
     fs::remove(data + "/ZKART/ZonkarAnimFrames3.BMP");
-    AppRun run = Run_App(data, "", RunOptions{.max_presents = 12});
+    AppRun run = Run_App(data, "", Limits(12));
     const RunResult& r = run.result;
     ASSERT_EQ(Flows(r).size(), 12u);
     EXPECT_EQ(Flows(r)[11], FLOW_MENU);
