@@ -153,6 +153,19 @@ inline uint8_t Rules_Front_Pixel(int x, int y)
     return value;
 }
 
+// A rectangle of what the last present put on the screen, row by row.
+inline std::vector<uint8_t> Rules_Front_Area(int x, int y, int width, int height)
+{
+    std::vector<uint8_t> out;
+    uint8_t* memory = DDraw_Lock_Front();
+    if (memory)
+        for (int r = 0; r < height; r++)
+            for (int c = 0; c < width; c++)
+                out.push_back(memory[(size_t)(y + r) * display.front_pitch + x + c]);
+    DDraw_Unlock_Front();
+    return out;
+}
+
 // A rectangle of the back buffer, row by row.
 inline std::vector<uint8_t> Rules_Back_Area(int x, int y, int width, int height)
 {

@@ -588,4 +588,36 @@ TEST_F(Actors, TurnCarriesThePlayerWhateverThePhase)
     }
 }
 
+// Only live ones are drawn, each with its own frame at its own place.
+TEST(ActorsDrawing, LiveOnesWithTheirFrames)
+{
+    Rules_Open_Devices();
+    Rules_Solid_Sprite(&treat_sprite, 93, 106, 30, 30, 56, 100);
+    Rules_Solid_Sprite(&enemy_sprite, 355, 106, 30, 30, 8, 20);
+    for (Actor& t : treats)
+        t.alive = 0;
+    for (Actor& e : enemies)
+        e.alive = 0;
+    treats[0] = Actor{TREAT_KIND_SUPER, 1, 48, 53, 10, 10, 0, 1};
+    treats[3] = Actor{2, 1, 16, 17, 50, 10, 0, 1};
+    treats[4] = Actor{2, 0, 16, 18, 90, 10, 0, 1};
+    enemies[2] = Actor{ACTOR_KIND_ENEMY, 1, 0, 6, 10, 60, 0, 1};
+    enemies[9] = Actor{ACTOR_KIND_ENEMY, 0, 0, 3, 50, 60, 0, 1};
+    Rules_Clear_Back();
+    Treats_Draw();
+    Enemies_Draw();
+    struct Probe {
+        int x, y, colour;
+    } probes[] = {
+        {10, 10, 153}, {39, 39, 153}, {40, 10, 0}, {50, 10, 117}, {90, 10, 0},
+        {10, 60, 26}, {50, 60, 0},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(Rules_Back_Pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+    Sprite_Destroy(&treat_sprite);
+    Sprite_Destroy(&enemy_sprite);
+    treat_sprite = Sprite{};
+    enemy_sprite = Sprite{};
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "game/shot.h"
 #include "game/status.h"
+#include "graphics/text.h"
 #include "rules_support.h"
 
 // Counts the allocations made while a frame runs. The compiler takes the replaced
@@ -90,6 +91,66 @@ struct PlayFrame : ::testing::Test {
 };
 
 using Frames = std::vector<int>;
+
+// Every field marked, then the reset: what it sets, and what it leaves alone.
+TEST(Resets, NewLifeAndNewGame)
+{
+    const int KEEP = -7777;
+    struct Field {
+        const char* name;
+        int32_t GameState::*field;
+        int life, game;
+    } fields[] = {
+        {"phase", &GameState::phase, PHASE_PLAYING, PHASE_PLAYING},
+        {"score", &GameState::score, KEEP, 0},
+        {"lives", &GameState::lives, KEEP, 3},
+        {"enemies_left", &GameState::enemies_left, KEEP, 10},
+        {"shots_left", &GameState::shots_left, 5, 5},
+        {"time_meter", &GameState::time_meter, 2000, 2000},
+        {"time_pips", &GameState::time_pips, 100, 100},
+        {"air_meter", &GameState::air_meter, 500, 500},
+        {"air_pips", &GameState::air_pips, 100, 100},
+        {"flood_level", &GameState::flood_level, KEEP, 0},
+        {"super_timer", &GameState::super_timer, KEEP, 0},
+        {"sprinkle_shift", &GameState::sprinkle_shift, KEEP, KEEP},
+        {"player_ring", &GameState::player_ring, 0, 0},
+        {"player_sector", &GameState::player_sector, 4, 4},
+        {"in_flood", &GameState::in_flood, 0, 0},
+        {"death_flag", &GameState::death_flag, 0, 0},
+        {"dying_timer", &GameState::dying_timer, 0, 0},
+        {"ring_turn_timer", &GameState::ring_turn_timer, 0, 0},
+        {"move_repeat", &GameState::move_repeat, KEEP, KEEP},
+        {"fire_repeat", &GameState::fire_repeat, KEEP, KEEP},
+        {"pause_repeat", &GameState::pause_repeat, KEEP, KEEP},
+        {"escape_repeat", &GameState::escape_repeat, KEEP, KEEP},
+        {"banner_shown", &GameState::banner_shown, KEEP, 0},
+        {"banner_timer", &GameState::banner_timer, KEEP, 0},
+        {"facing_frame", &GameState::facing_frame, 0, 0},
+        {"facing_turn", &GameState::facing_turn, 0, 0},
+        {"facing_dying", &GameState::facing_dying, 0, 0},
+        {"treat_anim_timer", &GameState::treat_anim_timer, KEEP, KEEP},
+        {"enemy_anim_timer", &GameState::enemy_anim_timer, KEEP, KEEP},
+    };
+    ASSERT_EQ(sizeof fields / sizeof fields[0], sizeof(GameState) / sizeof(int32_t));
+    for (int new_game = 0; new_game <= 1; new_game++) {
+        for (const Field& f : fields)
+            game_state.*f.field = KEEP;
+        player_sprite.x = player_sprite.y = 1;
+        player_sprite.current_frame = 9;
+        shot_sprite.state = 1;
+        srand(5);
+        if (new_game)
+            Game_New();
+        else
+            Life_Reset();
+        for (const Field& f : fields)
+            EXPECT_EQ(game_state.*f.field, new_game ? f.game : f.life) << f.name << (new_game ? " in a new game" : " in a new life");
+        EXPECT_EQ(player_sprite.x, 224.0f);
+        EXPECT_EQ(player_sprite.y, 207.0f);
+        EXPECT_EQ(player_sprite.current_frame, 0);
+        EXPECT_EQ(shot_sprite.state, 0);
+    }
+}
 
 TEST_F(PlayFrame, FirstArrowActsAtOnceThenEverySeventhFrame)
 {
@@ -614,6 +675,57 @@ TEST_F(PlayFrame, StartBannerShowsOnTheFirst61Frames)
     Life_Reset();
     Rules_Frame();
     EXPECT_EQ(game_state.banner_shown, 1) << "a new life does not show it again";
+}
+
+TEST_F(PlayFrame, GameOverEndsTheStartBanner)
+{
+    Rules_Frame();
+    game_state.phase = PHASE_GAME_OVER;
+    Rules_Frame();
+    EXPECT_EQ(game_state.banner_shown, 1);
+    EXPECT_EQ(game_state.banner_timer, 0);
+}
+
+// The banner, the super-mode line and the game-over line, each where and when it belongs.
+TEST_F(PlayFrame, MessageLines)
+{
+    const char* BANNER = "Beggining Game";
+    const char* SUPER = "Super Sprinkle Mode. Sprinkle Values 200, 400, 800, 1600";
+    const char* OVER = "GAME OVER. Hit ESC to go to menu.";
+    struct Case {
+        const char* what;
+        int phase, banner_shown, super_timer;
+        const char* text;
+        int x, y, shown;
+    } cases[] = {
+        {"banner", PHASE_PLAYING, 0, 0, BANNER, 186, 252, 1},
+        {"banner while dying", PHASE_DYING, 0, 0, BANNER, 186, 252, 1},
+        {"banner run out", PHASE_PLAYING, 1, 0, BANNER, 186, 252, 0},
+        {"super mode", PHASE_PLAYING, 1, 2, SUPER, 32, 426, 1},
+        {"super mode while dying", PHASE_DYING, 1, 2, SUPER, 32, 426, 1},
+        {"super mode ending this frame", PHASE_PLAYING, 1, 1, SUPER, 32, 426, 0},
+        {"super mode after game over", PHASE_GAME_OVER, 1, 50, SUPER, 32, 426, 0},
+        {"game over, and no banner across it", PHASE_GAME_OVER, 0, 0, OVER, 121, 252, 1},
+        {"not over yet", PHASE_DYING, 1, 0, OVER, 121, 252, 0},
+    };
+    PALETTEENTRY ink = {200, 200, 200, 0};
+    Palette_Set_Entry(1, &ink);
+    for (const Case& c : cases) {
+        int width = 8 * (int)strlen(c.text), height = 16;
+        Rules_Clear_Back();
+        Text_Draw_Indexed(c.text, c.x, c.y, 1, display.back_buffer);
+        std::vector<uint8_t> drawn = Rules_Back_Area(c.x, c.y, width, height);
+        std::vector<uint8_t> blank(drawn.size(), 0);
+        ASSERT_NE(drawn, blank);
+
+        Rules_Empty_Field();
+        game_state.phase = c.phase;
+        game_state.banner_shown = c.banner_shown;
+        game_state.super_timer = c.super_timer;
+        Rules_Clear_Back();
+        Play_Frame();
+        EXPECT_EQ(Rules_Front_Area(c.x, c.y, width, height), c.shown ? drawn : blank) << c.what;
+    }
 }
 
 // Escape is tested before pause, both after the frame has been shown.
