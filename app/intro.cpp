@@ -42,6 +42,15 @@ static int Load_Full_Screen_Picture(const char* path, int source_line)
     return 0;
 }
 
+// The one fill whose result goes to the log, with the line that asked for it.
+static void Fill_Primary_Logged(uint32_t colour, int source_line)
+{
+    int32_t result = DDraw_Fill_Surface(display.lpddsprimary, colour, nullptr);
+    if (ErrorLog)
+        fprintf(ErrorLog, "\nResult of DDraw_Fill_Surface(lpddsprimary, ...)=%d\n%s\n%d\n",
+                (int)result, __FILE__, source_line);
+}
+
 static void Fill_Both(uint32_t colour)
 {
     DDraw_Fill_Surface(display.back_buffer, colour, nullptr);
@@ -115,10 +124,7 @@ void Run_Intro(void)
     Palette_Save(saved_palette);
 
     DDraw_Fill_Surface(display.back_buffer, COLOUR_BACKDROP, nullptr);
-    const int fill_line = __LINE__; const int32_t fill_result = DDraw_Fill_Surface(display.lpddsprimary, COLOUR_BACKDROP, nullptr);
-    if (ErrorLog)
-        fprintf(ErrorLog, "\nResult of DDraw_Fill_Surface(lpddsprimary, ...)=%d\n%s\n%d\n",
-                (int)fill_result, __FILE__, fill_line);
+    Fill_Primary_Logged(COLOUR_BACKDROP, __LINE__);
 
     Run_Splash();
     Bitmap_Unload_File(&scratch_bitmap);

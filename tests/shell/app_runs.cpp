@@ -88,7 +88,7 @@ std::string After_Start_Line(const std::string& log)
 std::string Fill_Entry(void)
 {
     return "\nResult of DDraw_Fill_Surface(lpddsprimary, ...)=0\napp/intro.cpp\n" +
-           std::to_string(Source_Line_With("app/intro.cpp", {"fill_line = __LINE__"})) + "\n";
+           std::to_string(Source_Line_With("app/intro.cpp", {"Fill_Primary_Logged(", "__LINE__"})) + "\n";
 }
 
 struct SoundEvent {
