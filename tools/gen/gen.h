@@ -164,8 +164,8 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& pose);
 void Draw_Gloom(Canvas& c, float cx, float cy, float radius, float phase, bool blink);
 // A treat of kind 0..6 at animation frame 0..7, centred.
 void Draw_Treat(Canvas& c, float cx, float cy, int kind, int frame, float scale);
-// The spinning energy star of the shot.
-void Draw_Shot_Star(Canvas& c, float cx, float cy, float radius, float angle, int frame);
+// A four-point twinkle of radius r, gold with a white heart, outlined.
+void Draw_Twinkle(Canvas& c, float cx, float cy, float r);
 // The starfield and nebula of deep space over a rectangle.
 void Draw_Space(Canvas& c, int x, int y, int w, int h, uint32_t seed, int stars);
 // The station seen from a little above: the core and its three rings, `rx` the outer

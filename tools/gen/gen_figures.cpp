@@ -55,6 +55,49 @@ static const uint8_t bayer4[4][4] = {
     {15, 7, 13, 5},
 };
 
+// Fills a figure canvas whose top-left pixel is (ox, oy) on the target: with ss 1 one
+// sample per pixel; otherwise the commonest colour of ss x ss samples, left empty when
+// less than two fifths of them hit, so thin parts and edges come out as clean pixels.
+template <typename Sampler>
+static void Fill_Sampled(Canvas& fig, int ox, int oy, int ss, Sampler sample)
+{
+    for (int j = 0; j < fig.height; j++)
+        for (int i = 0; i < fig.width; i++) {
+            const int X = ox + i, Y = oy + j;
+            uint8_t best = 0;
+            if (ss == 1) {
+                best = sample(X, Y, (float)X + 0.5f, (float)Y + 0.5f);
+            } else {
+                uint8_t seen[16];
+                int count[16], kinds = 0, filled = 0;
+                for (int b = 0; b < ss; b++)
+                    for (int a = 0; a < ss; a++) {
+                        uint8_t v = sample(X, Y, (float)X + ((float)a + 0.5f) / (float)ss,
+                                           (float)Y + ((float)b + 0.5f) / (float)ss);
+                        if (!v)
+                            continue;
+                        filled++;
+                        int k = 0;
+                        while (k < kinds && seen[k] != v)
+                            k++;
+                        if (k == kinds) {
+                            seen[kinds] = v;
+                            count[kinds++] = 0;
+                        }
+                        count[k]++;
+                    }
+                if (filled * 5 >= ss * ss * 2) {
+                    int top = 0;
+                    for (int k = 1; k < kinds; k++)
+                        if (count[k] > count[top])
+                            top = k;
+                    best = seen[top];
+                }
+            }
+            fig.pixels[(size_t)j * fig.width + i] = best;
+        }
+}
+
 // ---- Zonkar -----------------------------------------------------------------
 
 // A shade without dithering, in a few clear steps: small sprites read better that way.
@@ -88,7 +131,7 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
         {0.35f * rx, ant_base_y, 0.48f + sway, ant_base_y - 0.45f, 0.62f + sway * 1.6f, tip_y},
     };
     const float arm_lift[2] = {p.arm_left, p.arm_right};
-    const float arm_len = crisp ? 0.38f : 0.55f;
+    const float arm_len = crisp ? 0.38f : 0.72f;
     const float tip_r = crisp ? std::max(0.2f, 1.1f * px1) : 0.2f + 0.4f * px1;
 
     // Dizzy stars: three small twinkles over the head, centred on pixels.
@@ -169,16 +212,25 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
                 if (std::fabs(a) < 1.0f && std::fabs(v - curve_y) < std::max(0.07f, 0.55f * px1))
                     out = Ramp_Shade(RAMP_TEAL, 1);
             }
-            // Arms in front of the body.
+            // Arms in front of the body: a tapering stub with a round hand; raised arms
+            // swing out past the body so they read.
             if (!out)
                 for (int side = 0; side < 2; side++) {
                     float sd = side == 0 ? -1.0f : 1.0f;
                     float lift = arm_lift[side] * PI / 2;
-                    float sx = sd * 0.86f * rx, sy = 0.15f * ry;
-                    float exx = sx + sd * std::sin(lift) * arm_len, eyy = sy + std::cos(lift) * arm_len;
+                    float dx = std::sin(lift) + 0.45f * std::max(0.0f, -std::cos(lift)), dy = std::cos(lift);
+                    float dl = std::sqrt(dx * dx + dy * dy);
+                    float sx = sd * 0.82f * rx, sy = 0.12f * ry;
+                    float exx = sx + sd * dx / dl * arm_len, eyy = sy + dy / dl * arm_len;
+                    float hand = crisp ? 0.0f : 0.21f;
+                    Dome h = Ellipse_Dome(u, v, exx, eyy, hand + 0.01f, hand + 0.01f);
+                    if (hand > 0 && h.d < 1.0f) {
+                        out = body_shade(0.2f + 0.8f * light_of(h.nx, h.ny, h.nz));
+                        break;
+                    }
                     float dist = Segment_Distance(u, v, sx, sy, exx, eyy);
-                    if (dist < 0.17f + 0.3f * px1) {
-                        float t = Clamp01(1.0f - dist / 0.2f);
+                    if (dist < 0.15f + 0.3f * px1) {
+                        float t = Clamp01(1.0f - dist / 0.18f);
                         out = body_shade(0.3f + 0.55f * t * light_of(-0.4f, -0.5f, 0.7f));
                         break;
                     }
@@ -231,43 +283,7 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
                 out = 0;
             return out;
     };
-    // Small figures take the commonest colour of 4 x 4 samples, so thin parts and edges
-    // come out as clean pixels rather than as the luck of one sample.
-    const int ss = crisp ? 4 : 1;
-    for (int j = 0; j < fig.height; j++)
-        for (int i = 0; i < fig.width; i++) {
-            const int X = ox + i, Y = oy + j;
-            uint8_t best = 0;
-            if (ss == 1) {
-                best = sample(X, Y, (float)X + 0.5f, (float)Y + 0.5f);
-            } else {
-                uint8_t seen[16];
-                int count[16], kinds = 0, filled = 0;
-                for (int b = 0; b < ss; b++)
-                    for (int a = 0; a < ss; a++) {
-                        uint8_t v = sample(X, Y, (float)X + ((float)a + 0.5f) / ss, (float)Y + ((float)b + 0.5f) / ss);
-                        if (!v)
-                            continue;
-                        filled++;
-                        int k = 0;
-                        while (k < kinds && seen[k] != v)
-                            k++;
-                        if (k == kinds) {
-                            seen[kinds] = v;
-                            count[kinds++] = 0;
-                        }
-                        count[k]++;
-                    }
-                if (filled * 5 >= ss * ss * 2) {
-                    int top = 0;
-                    for (int k = 1; k < kinds; k++)
-                        if (count[k] > count[top])
-                            top = k;
-                    best = seen[top];
-                }
-            }
-            fig.pixels[(size_t)j * fig.width + i] = best;
-        }
+    Fill_Sampled(fig, ox, oy, crisp ? 4 : 1, sample);
     Finish_Figure(c, fig, ox, oy, p.outline ? (s > 22 ? 2 : 1) : 0);
 }
 
@@ -275,55 +291,66 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
 
 void Draw_Gloom(Canvas& c, float cx, float cy, float radius, float phase, bool blink)
 {
-    const int half = (int)std::ceil(radius * 1.5f) + 2;
+    const int half = (int)std::ceil(radius * 1.2f) + 2;
     const int ox = (int)std::floor(cx) - half, oy = (int)std::floor(cy) - half;
     Canvas fig = Canvas_Make(2 * half + 1, 2 * half + 1, 0);
     const int spikes = 9;
-    for (int j = 0; j < fig.height; j++)
-        for (int i = 0; i < fig.width; i++) {
-            float x = (float)(ox + i) + 0.5f - cx, y = (float)(oy + j) + 0.5f - cy;
-            float r = std::sqrt(x * x + y * y);
-            float a = std::atan2(y, x);
-            float w = std::fmod((a / (2 * PI) + 1.0f) * spikes + phase * 0.5f, 1.0f);
-            float tri = 1.0f - 2.0f * std::fabs(w - 0.5f);  // 1 at a spike's point
-            float edge = radius * (0.72f + 0.30f * tri * tri * tri);
-            if (r >= edge)
-                continue;
-            float core = radius * 0.74f;
-            uint8_t out;
-            if (r < core) {
-                float nx = x / core, ny = y / core;
-                float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
-                out = Ramp_Dither(RAMP_GLOOM, 0.12f + 0.8f * Light_Sphere(nx, ny, nz), ox + i, oy + j);
-            } else {
-                // Spikes: lit on the side facing the light.
-                float lit = -(std::cos(a) * 0.55f + std::sin(a) * 0.65f);
-                out = Ramp_Dither(RAMP_GLOOM, 0.35f + 0.3f * lit, ox + i, oy + j);
-            }
-            // Two mean little eyes.
-            for (int side = -1; side <= 1; side += 2) {
-                float ex = side * radius * 0.30f, ey = -radius * 0.06f;
-                float dx = (x - ex) / (radius * 0.22f), dy = (y - ey) / (radius * 0.20f);
-                // A slanted brow cuts the top of each eye.
-                bool under_brow = (y - ey) > -radius * 0.05f + side * (x - ex) * 0.45f - radius * 0.1f;
-                if (blink) {
-                    if (std::fabs(y - ey - radius * 0.05f) < 0.8f && std::fabs(x - ex) < radius * 0.22f)
-                        out = Ramp_Shade(RAMP_GLOOM, 0);
-                } else if (dx * dx + dy * dy < 1.0f && under_brow) {
-                    float px = ex + side * -radius * 0.04f, py = ey + radius * 0.05f;
-                    float pd = (x - px) * (x - px) + (y - py) * (y - py);
-                    out = pd < radius * radius * 0.012f ? Ramp_Shade(RAMP_GLOOM, 0) : Ramp_Shade(RAMP_GOLD, 12);
+    const bool crisp = radius < 16.0f;
+    auto shade = [&](const Ramp& r, float val, int X, int Y) {
+        return crisp ? Ramp_Crisp(r, val) : Ramp_Dither(r, val, X, Y);
+    };
+    auto sample = [&](int X, int Y, float sx, float sy) -> uint8_t {
+        float x = sx - cx, y = sy - cy;
+        float r = std::sqrt(x * x + y * y);
+        float a = std::atan2(y, x);
+        float w = std::fmod((a / (2 * PI) + 1.0f) * spikes + phase * 0.5f, 1.0f);
+        float tri = 1.0f - 2.0f * std::fabs(w - 0.5f);  // 1 at a spike's point
+        float edge = radius * (0.74f + 0.28f * tri * tri * tri);
+        if (r >= edge)
+            return 0;
+        float core = radius * 0.76f;
+        uint8_t out;
+        if (r < core) {
+            float nx = x / core, ny = y / core;
+            float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
+            out = shade(RAMP_GLOOM, 0.22f + 0.8f * Light_Sphere(nx, ny, nz), X, Y);
+        } else {
+            // Spikes: lit on the side facing the light.
+            float lit = -(std::cos(a) * 0.55f + std::sin(a) * 0.65f);
+            out = shade(RAMP_GLOOM, 0.45f + 0.3f * lit, X, Y);
+        }
+        // Two mean slanted eyes, each cut by a brow that dips toward the middle.
+        for (int side = -1; side <= 1; side += 2) {
+            float ex = (float)side * radius * 0.30f, ey = -radius * 0.08f;
+            float dx = (x - ex) / (radius * 0.24f), dy = (y - ey) / (radius * 0.22f);
+            float brow = ey - radius * 0.10f + (float)side * (x - ex) * -0.55f;
+            if (blink) {
+                if (std::fabs(y - ey - radius * 0.04f) < 0.09f * radius && std::fabs(x - ex) < radius * 0.24f)
+                    out = Ramp_Shade(RAMP_GLOOM, 1);
+            } else if (dx * dx + dy * dy < 1.0f) {
+                if (y < brow)
+                    out = Ramp_Shade(RAMP_GLOOM, 2);  // the brow
+                else {
+                    float px = ex - (float)side * radius * 0.05f, py = ey + radius * 0.06f;
+                    float pd = ((x - px) * (x - px) + (y - py) * (y - py)) / (radius * radius);
+                    out = pd < 0.011f ? Ramp_Shade(RAMP_GLOOM, 0) : Ramp_Shade(RAMP_GOLD, 13);
                 }
             }
-            // A jagged grin.
-            float my = radius * 0.34f;
-            if (std::fabs(x) < radius * 0.34f) {
-                float zig = std::fabs(std::fmod(std::fabs(x) / (radius * 0.11f), 2.0f) - 1.0f) * radius * 0.08f;
-                if (y > my - 0.6f + zig * 0.5f && y < my + radius * 0.12f - zig)
-                    out = Ramp_Shade(RAMP_GLOOM, 1);
-            }
-            fig.pixels[(size_t)j * fig.width + i] = out;
         }
+        // A jagged grin: dark mouth, pale teeth along its top.
+        float my = radius * 0.36f;
+        if (std::fabs(x) < radius * 0.36f) {
+            float bend = 0.10f * radius * (1.0f - (x / (radius * 0.36f)) * (x / (radius * 0.36f)));
+            float top = my - radius * 0.06f + bend * -0.5f, bottom = my + radius * 0.12f + bend;
+            if (y > top && y < bottom) {
+                float tooth = std::fabs(std::fmod(std::fabs(x) / (radius * 0.12f) + 0.5f, 1.0f) - 0.5f);
+                out = (y < top + radius * 0.10f * (1.0f - 2.0f * tooth)) ? Ramp_Shade(RAMP_GREY, 12)
+                                                                        : Ramp_Shade(RAMP_GLOOM, 0);
+            }
+        }
+        return out;
+    };
+    Fill_Sampled(fig, ox, oy, crisp ? 4 : 1, sample);
     Finish_Figure(c, fig, ox, oy, 1);
 }
 
@@ -557,24 +584,23 @@ void Draw_Treat(Canvas& c, float cx, float cy, int kind, int frame, float scale)
     Finish_Figure(c, fig, ox, oy, scale > 1.9f ? 2 : 1);
 }
 
-// ---- the shot ---------------------------------------------------------------
+// ---- twinkles ----------------------------------------------------------------
 
-void Draw_Shot_Star(Canvas& c, float cx, float cy, float radius, float angle, int frame)
+void Draw_Twinkle(Canvas& c, float cx, float cy, float r)
 {
-    int half = (int)std::ceil(radius) + 1;
-    for (int y = -half; y <= half; y++)
-        for (int x = -half; x <= half; x++) {
-            float px = (float)x + 0.5f + std::floor(cx) - cx, py = (float)y + 0.5f + std::floor(cy) - cy;
-            float r = std::sqrt(px * px + py * py);
-            float a = std::atan2(py, px);
-            float edge = Star_Radius(a, 4, radius * 0.34f, radius, angle);
-            if (r >= edge)
-                continue;
-            float t = r / edge;
-            uint8_t out = t < 0.4f ? Ramp_Shade(RAMP_CYAN, 15)
-                                   : Ramp_Shade(RAMP_CYAN, t < 0.75f ? 12 - (frame % 2) : 9 + (frame % 3));
-            Canvas_Put(c, (int)std::floor(cx) + x, (int)std::floor(cy) + y, out);
-        }
+    const int half = (int)std::ceil(r) + 2;
+    const int ox = (int)std::floor(cx) - half, oy = (int)std::floor(cy) - half;
+    Canvas fig = Canvas_Make(2 * half + 1, 2 * half + 1, 0);
+    auto sample = [&](int, int, float sx, float sy) -> uint8_t {
+        float x = std::fabs(sx - cx) / r, y = std::fabs(sy - cy) / r;
+        // Concave arms, slimmer toward the points.
+        float k = std::pow(x, 0.7f) + std::pow(y, 0.7f);
+        if (k >= 1.0f)
+            return 0;
+        return Ramp_Shade(RAMP_GOLD, k < 0.45f ? 15 : (k < 0.7f ? 13 : 10));
+    };
+    Fill_Sampled(fig, ox, oy, 4, sample);
+    Finish_Figure(c, fig, ox, oy, 1);
 }
 
 // ---- deep space -------------------------------------------------------------

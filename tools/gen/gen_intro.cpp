@@ -9,7 +9,7 @@ static const float PI = 3.14159265f;
 enum { FRAME_W = 303, FRAME_H = 404 };
 
 static const float DECK_Y = 338.0f;  // where his feet land
-static const float SIZE = 44.0f;
+static const float SIZE = 54.0f;
 
 struct IntroFrame {
     float cy;          // body centre
@@ -24,13 +24,13 @@ struct IntroFrame {
 enum { FX_NONE = 0, FX_SPEED = 1, FX_DUST = 2, FX_SPARKLE = 4, FX_SPIN = 8 };
 
 static const IntroFrame frames[10] = {
-    {52, 1.18f, 1.9f, 1.9f, 0.0f, 1, 0.8f, EYE_OPEN, FX_SPEED},
-    {140, 1.22f, 1.95f, 1.95f, 0.0f, 1, 1.0f, EYE_OPEN, FX_SPEED},
-    {228, 1.26f, 2.0f, 2.0f, 0.0f, 1, 1.0f, EYE_SHUT, FX_SPEED},
+    {128, 1.18f, 1.9f, 1.9f, 0.0f, 1, 0.8f, EYE_OPEN, FX_SPEED},
+    {190, 1.22f, 1.95f, 1.95f, 0.0f, 1, 1.0f, EYE_OPEN, FX_SPEED},
+    {250, 1.26f, 2.0f, 2.0f, 0.0f, 1, 1.0f, EYE_SHUT, FX_SPEED},
     {0, 0.66f, 1.1f, 1.1f, 0.0f, 1, -0.6f, EYE_SHUT, FX_DUST},
-    {176, 1.12f, 1.8f, 1.8f, 0.0f, 1, -0.9f, EYE_HAPPY, FX_NONE},
-    {200, 1.0f, 1.0f, 1.0f, 0.75f, 1, 0.6f, EYE_OPEN, FX_SPIN},
-    {250, 1.0f, 1.0f, 1.0f, 0.75f, -1, -0.6f, EYE_OPEN, FX_SPIN},
+    {196, 1.12f, 1.8f, 1.8f, 0.0f, 1, -0.9f, EYE_HAPPY, FX_NONE},
+    {222, 1.0f, 1.0f, 1.0f, 0.75f, 1, 0.6f, EYE_OPEN, FX_SPIN},
+    {262, 1.0f, 1.0f, 1.0f, 0.75f, -1, -0.6f, EYE_OPEN, FX_SPIN},
     {0, 0.92f, 0.5f, 1.85f, 0.0f, 1, 0.3f, EYE_OPEN, FX_NONE},
     {0, 1.0f, 0.5f, 1.45f, 0.0f, 1, -0.3f, EYE_OPEN, FX_NONE},
     {0, 1.04f, 0.4f, 2.0f, 0.0f, 1, 0.2f, EYE_WINK, FX_SPARKLE},
@@ -133,14 +133,11 @@ static void Draw_Frame_Content(Canvas& c, int ox, int oy, int index)
         }
     }
     if (f.extras & FX_SPARKLE) {
-        // Twinkles by the wink.
-        const float pts[3][3] = {{220, 120, 9}, {250, 170, 6}, {78, 150, 7}};
-        for (const auto& p : pts)
-            for (int d = -(int)p[2]; d <= (int)p[2]; d++) {
-                uint8_t v = Ramp_Shade(RAMP_GOLD, std::abs(d) < 2 ? 15 : 11);
-                Canvas_Put(fig, (int)p[0] + d, (int)p[1], v);
-                Canvas_Put(fig, (int)p[0], (int)p[1] + d, v);
-            }
+        // Twinkles around the wink.
+        Draw_Twinkle(fig, 232.0f, 112.0f, 14.0f);
+        Draw_Twinkle(fig, 258.0f, 160.0f, 8.0f);
+        Draw_Twinkle(fig, 64.0f, 140.0f, 10.0f);
+        Draw_Twinkle(fig, 90.0f, 96.0f, 6.0f);
     }
     // Keep the frame's outer ring clear.
     Draw_Frame(fig, 0, 0, FRAME_W, FRAME_H, 0);

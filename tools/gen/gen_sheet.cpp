@@ -281,12 +281,30 @@ static void Shot_Cell(Canvas& sheet, int x, int y, bool charged)
             Canvas_Put(sheet, x + 3 + (j < 16 ? (16 - j) / 2 : -(j - 16) / 2), y + j, Ramp_Shade(RAMP_GOLD, 14));
 }
 
+// The spinning energy star: a quarter turn in four shapes, then the same turn again
+// with the glow flaring, so all eight frames differ.
 static void Shots(Canvas& sheet)
 {
+    static const char* shapes[4][5] = {
+        {"..m..", "..c..", "mcWcm", "..c..", "..m.."},
+        {".m...", "..cm.", ".cWc.", ".mc..", "...m."},
+        {"m...m", ".c.c.", "..W..", ".c.c.", "m...m"},
+        {"...m.", ".mc..", ".cWc.", "..cm.", ".m..."},
+    };
     for (int f = 0; f < 8; f++) {
         Canvas cell = Canvas_Make(8, 8, 0);
-        Draw_Shot_Star(cell, 4.0f, 4.0f, 2.9f, (float)f * (PI / 2) / 8.0f, f);
-        Canvas_Outline(cell, 0, 0, 8, 8, Ramp_Shade(RAMP_CYAN, 2), false);
+        bool flare = f >= 4;
+        for (int j = 0; j < 5; j++)
+            for (int i = 0; i < 5; i++) {
+                uint8_t v = 0;
+                switch (shapes[f % 4][j][i]) {
+                case 'W': v = Ramp_Shade(RAMP_CYAN, 15); break;
+                case 'c': v = Ramp_Shade(RAMP_CYAN, flare ? 14 : 12); break;
+                case 'm': v = Ramp_Shade(RAMP_CYAN, flare ? 12 : 9); break;
+                }
+                Canvas_Put(cell, 1 + i, 1 + j, v);
+            }
+        Canvas_Outline(cell, 0, 0, 8, 8, Ramp_Shade(RAMP_CYAN, flare ? 5 : 2), false);
         Clear_Cell_Border(cell, 0, 0, 8, 8);
         Canvas_Blit(sheet, cell, 568 + 9 * f, 226, false);
     }
