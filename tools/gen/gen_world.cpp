@@ -20,32 +20,42 @@ enum {
     BASIN_FLOOR = 240,
 };
 
+// The two coolant basins: the rails are their inner walls; the outer walls stand at the
+// screen's left edge and against the panel, on a floor rim at the field's middle height.
 static void Basins(Canvas& w)
 {
-    // Left basin x 0..188, right basin x 289..439: faintly tinted glass tanks.
-    struct Box { int x0, x1; } boxes[2] = {{0, 188}, {289, 439}};
+    struct Box { int x0, x1, wall; } boxes[2] = {{0, 188, 0}, {289, 439, 435}};
     for (const Box& b : boxes) {
+        // A faint tint of old coolant on the glass.
         for (int y = BASIN_TOP; y < BASIN_FLOOR; y++)
             for (int x = b.x0; x <= b.x1; x++)
-                if (((x + y) & 1) == 0 && ((x ^ y) & 2))
+                if (((x + y) & 1) == 0 && ((x ^ y) & 2) && y > BASIN_FLOOR - 40 + ((x * 7) % 13))
                     Canvas_Put(w, x, y, Ramp_Shade(RAMP_COOLANT, 1));
-        // Glass walls and the floor rim.
-        for (int y = BASIN_TOP; y < BASIN_FLOOR; y++) {
-            Canvas_Put(w, b.x0 + 1, y, Ramp_Shade(RAMP_COOLANT, 4));
-            Canvas_Put(w, b.x1 - 1, y, Ramp_Shade(RAMP_COOLANT, 3));
+        // The outer wall: a steel post with a lit edge, bolted at every flood height.
+        for (int y = BASIN_TOP - 4; y < BASIN_FLOOR + 4; y++)
+            for (int i = 0; i < 5; i++) {
+                static const int shade[5] = {11, 8, 6, 4, 2};
+                Canvas_Put(w, b.wall + i, y, Ramp_Shade(RAMP_STEEL, shade[i]));
+            }
+        Draw_Rect(w, b.wall - 1, BASIN_TOP - 6, 7, 2, Ramp_Shade(RAMP_STEEL, 12));
+        // The floor rim.
+        for (int x = b.x0; x <= b.x1; x++) {
+            Canvas_Put(w, x, BASIN_FLOOR, Ramp_Shade(RAMP_STEEL, 12));
+            Canvas_Put(w, x, BASIN_FLOOR + 1, Ramp_Shade(RAMP_STEEL, 7));
+            Canvas_Put(w, x, BASIN_FLOOR + 2, Ramp_Shade(RAMP_STEEL, 3));
         }
-        for (int x = b.x0 + 1; x < b.x1; x++) {
-            Canvas_Put(w, x, BASIN_TOP, Ramp_Shade(RAMP_COOLANT, 4));
-            Canvas_Put(w, x, BASIN_FLOOR, Ramp_Shade(RAMP_STEEL, 9));
-            Canvas_Put(w, x, BASIN_FLOOR + 1, Ramp_Shade(RAMP_STEEL, 4));
-        }
-        // Level marks for the five flood heights, on the wall next to the column.
-        int wall = b.x0 == 0 ? b.x1 - 2 : b.x0 + 2;
-        int dir = b.x0 == 0 ? -1 : 1;
+        // Level marks for the five flood heights, on both walls.
         for (int k = 0; k < 5; k++) {
             int y = 192 - 38 * k;
-            for (int i = 0; i < 7; i++)
-                Canvas_Put(w, wall + dir * i, y, Ramp_Shade(RAMP_COOLANT, i < 2 ? 10 : 6));
+            int inner = b.x0 == 0 ? b.x1 - 1 : b.x0 + 1;
+            int dir = b.x0 == 0 ? -1 : 1;
+            for (int i = 0; i < 5; i++)
+                Canvas_Put(w, inner + dir * i, y, Ramp_Shade(RAMP_COOLANT, i < 2 ? 11 : 6));
+            int out = b.x0 == 0 ? b.wall + 5 : b.wall - 1;
+            int odir = b.x0 == 0 ? 1 : -1;
+            for (int i = 0; i < 4; i++)
+                Canvas_Put(w, out + odir * i, y, Ramp_Shade(RAMP_COOLANT, i < 2 ? 11 : 6));
+            Canvas_Put(w, b.wall + 2, y, Ramp_Shade(RAMP_STEEL, 14));
         }
     }
 }
@@ -68,20 +78,24 @@ static void Column(Canvas& w)
     }
 }
 
-// The shaft under the core, where the vent stands; only seen when play is halted.
+// The shaft under the core, where the vent stands; only seen when play is halted:
+// ribbed walls going down into a glow.
 static void Vent_Shaft(Canvas& w)
 {
     for (int y = 237; y < 442; y++)
         for (int x = 176; x < 302; x++) {
             float across = ((float)x - 176.0f) / 125.0f;
             float depth = ((float)y - 237.0f) / 204.0f;
-            uint8_t v = Ramp_Dither(RAMP_STEEL, 0.18f - 0.1f * across, x, y);
-            if (x < 180 || x > 297)
-                v = Ramp_Shade(RAMP_STEEL, x < 180 ? 6 : 1);
-            else if (depth > 0.45f)
-                v = Ramp_Dither(RAMP_FIRE, (depth - 0.45f) * 0.9f, x, y);
-            if ((y - 240) % 26 == 0 && x >= 180 && x <= 297)
-                v = Ramp_Shade(RAMP_STEEL, 1);
+            float glow = depth * depth * 0.42f;
+            uint8_t v;
+            if (x < 182 || x > 295) {
+                v = Ramp_Shade(RAMP_STEEL, x < 179 ? 7 : (x < 182 ? 4 : (x < 299 ? 3 : 1)));
+            } else if ((y - 250) % 24 < 3) {
+                v = Ramp_Shade(RAMP_STEEL, (y - 250) % 24 == 0 ? 8 : 2);  // a rib
+            } else {
+                v = glow > 0.12f ? Ramp_Dither(RAMP_FIRE, glow - 0.05f * std::fabs(across - 0.5f), x, y)
+                                 : Ramp_Dither(RAMP_STEEL, 0.12f - 0.06f * across, x, y);
+            }
             Canvas_Put(w, x, y, v);
         }
 }
@@ -149,14 +163,15 @@ static void Core(Canvas& w)
                 float nx = dx / (CORE_RADIUS - 9.0f), ny = dy / (CORE_RADIUS - 9.0f);
                 float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
                 float swirl = std::sin(std::atan2(dy, dx) * 3.0f + r * 0.28f);
-                float val = 0.10f + 0.30f * Light_Sphere(nx, ny, nz) + 0.10f * swirl * (r / CORE_RADIUS);
+                float val = 0.12f + 0.32f * Light_Sphere(nx, ny, nz) + 0.06f * swirl * (r / CORE_RADIUS);
                 v = Ramp_Dither(RAMP_VIOLET, val, x, y);
-                // The glass's reflection at the top left.
-                float hx = nx + 0.45f, hy = ny + 0.5f;
-                if (hx * hx + hy * hy * 2.0f < 0.05f)
-                    v = Ramp_Shade(RAMP_VIOLET, 12);
-                else if (swirl > 0.93f && r < CORE_RADIUS - 14.0f)
-                    v = Ramp_Shade(RAMP_CYAN, 9);
+                // A curved glint on the glass at the top left.
+                float gr = std::sqrt((nx + 0.1f) * (nx + 0.1f) + (ny + 0.1f) * (ny + 0.1f));
+                float ga = std::atan2(ny + 0.1f, nx + 0.1f);
+                if (std::fabs(gr - 0.72f) < 0.05f && ga < -1.7f && ga > -2.9f)
+                    v = Ramp_Shade(RAMP_VIOLET, 13);
+                else if (swirl > 0.97f && r < CORE_RADIUS - 14.0f && r > 8.0f)
+                    v = Ramp_Shade(RAMP_CYAN, 7);
             }
             Canvas_Put(w, x, y, v);
         }
@@ -181,7 +196,7 @@ static void Top_Strip(Canvas& w)
     ZonkarPose head;
     head.cx = 17.0f;
     head.cy = 12.5f;
-    head.size = 5.0f;
+    head.size = 5.5f;
     head.feet = false;
     head.arm_left = head.arm_right = 0.0f;
     Draw_Zonkar(w, head);
