@@ -121,6 +121,8 @@ struct TitleStyle {
     uint8_t shadow = 0;
     int shadow_dx = 3, shadow_dy = 3;
     int outline_width = 1;
+    int bold = 0;          // grow the letters by this many pixels first
+    bool chrome = false;   // a bright top, a dark horizon in the middle, a lighter bottom
 };
 void Draw_Title(Canvas& c, int x, int y, const Mask& mask, const TitleStyle& style);
 // The small capitals of the status panel: 5x7 cells, A-Z and digits.

@@ -293,8 +293,15 @@ static Mask Mask_Dilate(const Mask& m, int r)
     return out;
 }
 
-void Draw_Title(Canvas& c, int x, int y, const Mask& mask, const TitleStyle& s)
+void Draw_Title(Canvas& c, int x, int y, const Mask& source, const TitleStyle& s)
 {
+    Mask mask = source;
+    if (s.bold > 0) {
+        Mask grown = Mask_Dilate(source, s.bold);
+        mask = grown;
+        x -= s.bold;
+        y -= s.bold;
+    }
     // The rows the ink actually covers, so the gradient spans the letters, not the cell.
     int top = mask.height, bottom = 0;
     for (int j = 0; j < mask.height; j++)
@@ -317,13 +324,16 @@ void Draw_Title(Canvas& c, int x, int y, const Mask& mask, const TitleStyle& s)
             for (int i = 0; i < grown.width; i++)
                 if (grown.at(i, j))
                     Canvas_Put(c, x - r + i, y - r + j, s.outline);
-    int bevel = std::max(1, mask.height / 40);
+    int bevel = std::max(1, mask.height / 28);
     for (int j = 0; j < mask.height; j++)
         for (int i = 0; i < mask.width; i++) {
             if (!mask.at(i, j))
                 continue;
             float t = (float)(j - top) / (float)std::max(1, bottom - top);
             float v = s.top + (s.bottom - s.top) * t;
+            if (s.chrome)
+                v = t < 0.52f ? s.top + (s.bottom - s.top) * (t / 0.52f)
+                              : s.bottom + 0.32f - 0.22f * ((t - 0.52f) / 0.48f);
             bool lit = false, shaded = false;
             for (int d = 1; d <= bevel; d++) {
                 if (!mask.at(i - d, j - d) || !mask.at(i, j - d))

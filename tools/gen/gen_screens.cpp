@@ -84,7 +84,7 @@ float Draw_Station_View(Canvas& c, float cx, float cy, float rx)
             float nz = std::sqrt(1 - d);
             float val = Light_Sphere(dx, dy, nz);
             uint8_t v = dy > 0.15f ? Ramp_Dither(RAMP_STEEL, 0.1f + 0.85f * val, x, y)
-                                   : Ramp_Dither(RAMP_CYAN, 0.2f + 0.8f * val, x, y);
+                                   : Ramp_Dither(RAMP_VIOLET, 0.15f + 0.75f * val, x, y);
             if (std::fabs(dy - 0.15f) < 0.05f)
                 v = Ramp_Shade(RAMP_STEEL, 1);
             Canvas_Put(c, x, y, v);
@@ -119,10 +119,19 @@ Canvas Gen_Splash(void)
             Canvas_Put(c, x, y, Ramp_Dither(RAMP_VIOLET, 0.08f + 0.6f * val + band, x, y));
         }
 
-    float stand = Draw_Station_View(c, 400.0f, 368.0f, 210.0f);
+    // Sweets and glooms drifting around the station, behind it.
+    Draw_Treat(c, 528.0f, 214.0f, 6, 1, 1.7f);
+    Draw_Treat(c, 118.0f, 232.0f, 5, 2, 1.5f);
+    Draw_Treat(c, 586.0f, 318.0f, 2, 0, 1.3f);
+    Draw_Treat(c, 62.0f, 158.0f, 3, 3, 1.1f);
+    Draw_Treat(c, 596.0f, 120.0f, 0, 4, 1.1f);
+    Draw_Gloom(c, 204.0f, 222.0f, 15.0f, 0.4f, false);
+    Draw_Gloom(c, 452.0f, 176.0f, 11.0f, 1.1f, false);
+
+    float stand = Draw_Station_View(c, 320.0f, 380.0f, 262.0f);
     ZonkarPose z;
-    z.size = 34.0f;
-    z.cx = 400.0f;
+    z.size = 40.0f;
+    z.cx = 320.0f;
     z.cy = stand - z.size * 1.05f;
     z.arm_right = 1.85f;
     z.arm_left = 0.5f;
@@ -131,15 +140,14 @@ Canvas Gen_Splash(void)
     Draw_Zonkar(c, z);
     // Motion arcs beside the waving arm.
     for (int k = 0; k < 3; k++) {
-        float r = z.size * (1.55f + 0.18f * (float)k);
-        for (float a = 0.35f; a < 0.75f; a += 0.01f)
+        float r = z.size * (1.75f + 0.18f * (float)k);
+        for (float a = 0.45f; a < 0.95f; a += 0.01f)
             Canvas_Put(c, (int)(z.cx + std::cos(a) * r), (int)(z.cy - std::sin(a) * r), Ramp_Shade(RAMP_CREAM, 14 - 2 * k));
     }
-    // Sweets drifting around the station.
-    Draw_Treat(c, 560.0f, 250.0f, 6, 1, 1.3f);
-    Draw_Treat(c, 228.0f, 300.0f, 5, 2, 1.1f);
-    Draw_Treat(c, 600.0f, 410.0f, 2, 0, 1.1f);
-    Draw_Treat(c, 170.0f, 210.0f, 3, 3, 0.9f);
+    Draw_Twinkle(c, 560.0f, 178.0f, 9.0f);
+    Draw_Twinkle(c, 92.0f, 300.0f, 7.0f);
+    Draw_Twinkle(c, 470.0f, 110.0f, 6.0f);
+    Draw_Twinkle(c, 150.0f, 120.0f, 5.0f);
 
     TitleStyle ts;
     ts.fill = RAMP_GOLD;
@@ -149,6 +157,9 @@ Canvas Gen_Splash(void)
     ts.outline_width = 3;
     ts.shadow = Ramp_Shade(RAMP_SPACE, 0);
     ts.shadow_dx = ts.shadow_dy = 6;
+    ts.bold = 2;
+    ts.chrome = true;
+    ts.bottom = 0.42f;
     Mask title = Text_Mask("ZONKAR", 6, true);
     Draw_Title(c, (SCREEN_W - title.width) / 2, 14, title, ts);
 
