@@ -191,6 +191,8 @@ static void Info_Frame(Canvas& c, const char* title)
     ts.outline_width = 2;
     ts.shadow = Ramp_Shade(RAMP_PANEL, 0);
     ts.shadow_dx = ts.shadow_dy = 3;
+    ts.chrome = true;
+    ts.bottom = 0.45f;
     Mask m = Text_Mask(title, 3, false);
     Draw_Title(c, (SCREEN_W - m.width) / 2, 16, m, ts);
 }
@@ -226,19 +228,28 @@ static void Press_Enter(Canvas& c)
     Draw_Text_Centered(c, SCREEN_W / 2, 442, t, Ramp_Shade(RAMP_GOLD, 14), Ramp_Shade(RAMP_PANEL, 0), 1);
 }
 
+// A sunken box that groups a column of the info screens.
+static void Inset(Canvas& c, int x, int y, int w, int h)
+{
+    Draw_Bevel(c, x, y, w, h, 1, Ramp_Shade(RAMP_PANEL, 2), Ramp_Shade(RAMP_PANEL, 0),
+               Ramp_Shade(RAMP_PANEL, 6), true);
+}
+
 Canvas Gen_Help(void)
 {
     Canvas c = Canvas_Make(SCREEN_W, SCREEN_H, 0);
     Info_Frame(c, "HOW TO PLAY");
+    Inset(c, 16, 66, 312, 364);
+    Inset(c, 334, 66, 290, 364);
 
     // The keys, left column.
-    int x = 24, y = 70;
+    int x = 26, y = 74;
     Heading(c, x, y, "THE KEYS");
     struct KeyLine {
         const char* caps[4];
         const char* what;
     } keys[] = {
-        {{"<", ">"}, "step around the ring"},
+        {{"<", ">"}, "step round the ring"},
         {{"^", "v"}, "change ring"},
         {{"Space", "C"}, "throw clockwise"},
         {{"Z", "Ctrl"}, "throw counter-clockwise"},
@@ -246,34 +257,36 @@ Canvas Gen_Help(void)
         {{"P", "Pause"}, "pause"},
         {{"Esc"}, "back to the menu"},
     };
-    y += 24;
+    y += 26;
     for (const KeyLine& k : keys) {
         int kx = x;
         for (const char* cap : k.caps)
             if (cap)
                 kx = Key_Cap(c, kx, y, cap);
-        Body(c, std::max(kx + 4, x + 124), y + 1, k.what);
-        y += 24;
+        Body(c, std::max(kx + 4, x + 114), y + 1, k.what);
+        y += 26;
     }
-    Body(c, x, y + 2, "From the centre you can step");
-    Body(c, x, y + 18, "out only into the upper half.");
-    Body(c, x, y + 38, "Refill keys: Q W E R T A S D F G.");
-    Body(c, x, y + 54, "Each refill raises the flood!");
+    y += 4;
+    Body(c, x, y, "From the centre you can step");
+    Body(c, x, y + 16, "out only into the upper half.");
+    Body(c, x, y + 38, "Refill with any of");
+    Body(c, x, y + 54, "Q W E R T A S D F G.");
 
     // The rules, right column, each beside a small picture.
-    int rx = 346, ry = 70;
+    int rx = 344, ry = 74;
     Heading(c, rx, ry, "THE RULES");
-    ry += 24;
+    ry += 26;
     struct Rule {
         int picture;
-        const char* lines[3];
+        const char* lines[2];
     } rules[] = {
-        {0, {"Sweets: 100 points each.", nullptr, nullptr}},
-        {1, {"The golden star starts", "Super Sprinkle Mode:", "200, 400, 800, 1600."}},
-        {2, {"Glooms kill on touch.", "Hit one for 500, hit", "all ten to win."}},
-        {3, {"TIME runs down always,", "AIR runs down in the", "flood. Don't run out!"}},
-        {4, {"Keep off the vent at", "the bottom of the rings.", nullptr}},
-        {5, {"The rings turn every", "51 frames and carry", "you along."}},
+        {0, {"Sweets score 100 each.", nullptr}},
+        {1, {"The golden star: Super", "Sprinkle 200 400 800 1600!"}},
+        {2, {"Glooms kill on touch. Hit", "all ten with throws: 500."}},
+        {6, {"The crystal refills 5 shots", "and raises the flood."}},
+        {3, {"TIME runs out. AIR runs out", "in the flood: no throws there."}},
+        {4, {"Keep off the vent under", "the core!"}},
+        {5, {"Every 51 frames the rings", "turn and carry you along."}},
     };
     for (const Rule& r : rules) {
         float px = (float)rx + 14.0f, py = (float)ry + 14.0f;
@@ -292,10 +305,24 @@ Canvas Gen_Help(void)
         case 4:
             for (int j = 0; j < 22; j++)
                 for (int i = 0; i < 26; i++) {
-                    float d = ((float)i - 13) * ((float)i - 13) / 169.0f + ((float)j - 13) * ((float)j - 13) / 121.0f;
+                    float d = ((float)i - 13) * ((float)i - 13) / 169.0f + ((float)j - 11) * ((float)j - 11) / 121.0f;
                     if (d < 1)
                         Canvas_Put(c, rx + 2 + i, ry + 4 + j, d > 0.75f ? Ramp_Shade(RAMP_STEEL, 2)
                                                                          : Ramp_Dither(RAMP_FIRE, 1.0f - d, i, j));
+                }
+            for (int i = 4; i < 24; i += 5)
+                Draw_Rect(c, rx + 2 + i, ry + 6, 1, 18, Ramp_Shade(RAMP_STEEL, 3));
+            break;
+        case 6:
+            // The crystal, drawn large, with a coolant wave under it.
+            for (int j = -9; j <= 9; j++)
+                for (int i = -9; i <= 9; i++) {
+                    int d = std::abs(i) + std::abs(j);
+                    if (d > 9)
+                        continue;
+                    uint8_t v = d == 9 ? Ramp_Shade(RAMP_COOLANT, 2)
+                                       : Ramp_Shade(RAMP_COOLANT, (i + j < 0) ? 13 - d / 3 : 8 - d / 3);
+                    Canvas_Put(c, (int)px + i, (int)py - 2 + j, v);
                 }
             break;
         default: {
@@ -307,13 +334,13 @@ Canvas Gen_Help(void)
                 Draw_Rect(c, (int)px + 6 - k, (int)py - 13 + k, 1 + 2 * k, 1, Ramp_Shade(RAMP_STEEL, 12));
         } break;
         }
-        int ly = ry;
+        int ly = ry + (r.lines[1] ? 0 : 7);
         for (const char* line : r.lines)
             if (line) {
-                Body(c, rx + 38, ly, line);
+                Body(c, rx + 36, ly, line);
                 ly += 16;
             }
-        ry += 54;
+        ry += 46;
     }
     Press_Enter(c);
     return c;
@@ -382,18 +409,34 @@ Canvas Gen_Menu(void)
     ts.outline_width = 2;
     ts.shadow = Ramp_Shade(RAMP_PANEL, 0);
     ts.shadow_dx = ts.shadow_dy = 3;
+    ts.chrome = true;
+    ts.bold = 1;
+    ts.bottom = 0.42f;
     Mask title = Text_Mask("ZONKAR", 4, true);
     Draw_Title(c, fx + (fw - title.width) / 2, fy + 22, title, ts);
 
+    // A porthole onto space behind Zonkar and his sweets.
+    int px = fx + 40, py = fy + 92, pw = fw - 80, ph = 74;
+    Draw_Bevel(c, px - 3, py - 3, pw + 6, ph + 6, 3, Ramp_Shade(RAMP_PANEL, 4), Ramp_Shade(RAMP_PANEL, 0),
+               Ramp_Shade(RAMP_PANEL, 9), true);
+    Draw_Space(c, px, py, pw, ph, 11u, 60);
+    Canvas scene = Canvas_Make(c.width, c.height, 0);
     ZonkarPose z;
-    z.size = 20.0f;
+    z.size = 19.0f;
     z.cx = (float)(fx + fw / 2);
-    z.cy = (float)(fy + 130);
+    z.cy = (float)(py + 44);
     z.arm_right = 1.8f;
     z.eye = EYE_OPEN;
-    Draw_Zonkar(c, z);
-    Draw_Treat(c, (float)(fx + 62), (float)(fy + 138), 5, 1, 1.0f);
-    Draw_Treat(c, (float)(fx + fw - 62), (float)(fy + 138), 2, 3, 1.0f);
+    Draw_Zonkar(scene, z);
+    Draw_Treat(scene, (float)(px + 30), (float)(py + 42), 5, 1, 1.0f);
+    Draw_Treat(scene, (float)(px + pw - 30), (float)(py + 40), 2, 3, 1.0f);
+    Draw_Gloom(scene, (float)(px + pw - 62), (float)(py + 18), 8.0f, 0.5f, false);
+    Draw_Twinkle(scene, (float)(px + 62), (float)(py + 16), 5.0f);
+    // Only what falls inside the porthole.
+    for (int y = py; y < py + ph; y++)
+        for (int x = px; x < px + pw; x++)
+            if (uint8_t v = Canvas_Get(scene, x, y))
+                Canvas_Put(c, x, y, v);
 
     struct Choice {
         const char* key;
