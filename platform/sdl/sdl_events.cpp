@@ -117,6 +117,11 @@ int Dev_Close_Requested(void)
 
 void Dev_Key_Snapshot(uint8_t out[256])
 {
+    static uint8_t last_read[256];
+    if (memcmp(last_read, keys, sizeof keys) != 0) {
+        memcpy(last_read, keys, sizeof keys);
+        Sdl_Frame_Log('K');
+    }
     memcpy(out, keys, sizeof keys);
 }
 

@@ -25,7 +25,6 @@ static int fullscreen_possible;
 static int has_picture;
 static int redraw_needed;
 static uint64_t last_present_us;
-static uint32_t colour_lookup[256];
 
 static void Render_Picture(void)
 {
@@ -144,30 +143,24 @@ int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, con
     uint64_t now = Sdl_Now_Us();
     if (has_picture && now - last_present_us < PRESENT_MIN_GAP_US)
         return 0;
-    for (int i = 0; i < 256; i++)
-        colour_lookup[i] = 0xFF000000u | (uint32_t)palette[i].peRed << 16 |
-                           (uint32_t)palette[i].peGreen << 8 | palette[i].peBlue;
     void* memory = nullptr;
     int texture_pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &memory, &texture_pitch) != 0)
         return 1;
     int w = width < picture_width ? width : picture_width;
     int h = height < picture_height ? height : picture_height;
-    for (int y = 0; y < h; y++) {
-        const uint8_t* src = pixels + (ptrdiff_t)y * pitch;
-        uint32_t* dst = (uint32_t*)((uint8_t*)memory + (ptrdiff_t)y * texture_pitch);
-        for (int x = 0; x < w; x++)
-            dst[x] = colour_lookup[src[x]];
-    }
+    Sdl_Convert_Picture(pixels, pitch, w, h, palette, (uint32_t*)memory, texture_pitch);
     SDL_UnlockTexture(texture);
     has_picture = 1;
     last_present_us = now;
     Render_Picture();
+    Sdl_Frame_Log('S');
     return 1;
 }
 
 void Dev_Picture_Flipped(void)
 {
+    Sdl_Frame_Log('F');
 }
 
 void Sdl_Video_Handle_Event(const SDL_Event* event)

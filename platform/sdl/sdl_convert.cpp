@@ -1,0 +1,18 @@
+// The 8-bit picture through its palette into the window's 32-bit pixels. Kept apart
+// from the window so that it can be measured and tested without one.
+#include "platform/sdl/sdl_device.h"
+
+void Sdl_Convert_Picture(const uint8_t* pixels, int32_t pitch, int width, int height,
+                         const PALETTEENTRY palette[256], uint32_t* out, int32_t out_pitch)
+{
+    uint32_t lookup[256];
+    for (int i = 0; i < 256; i++)
+        lookup[i] = 0xFF000000u | (uint32_t)palette[i].peRed << 16 |
+                    (uint32_t)palette[i].peGreen << 8 | palette[i].peBlue;
+    for (int y = 0; y < height; y++) {
+        const uint8_t* src = pixels + (ptrdiff_t)y * pitch;
+        uint32_t* dst = (uint32_t*)((uint8_t*)out + (ptrdiff_t)y * out_pitch);
+        for (int x = 0; x < width; x++)
+            dst[x] = lookup[src[x]];
+    }
+}
