@@ -1,0 +1,33 @@
+# The real window: build/zonkar under its own Xvfb, driven by xdotool, its window
+# captured and matched against the headless runner's pictures of the same screens.
+# Needs the SDL game, Xlib, and the X tools the Makefile installs.
+find_program(ZONKAR_XVFB Xvfb)
+find_program(ZONKAR_XDOTOOL xdotool)
+find_program(ZONKAR_XWD xwd)
+
+add_library(window_match STATIC ${CMAKE_CURRENT_SOURCE_DIR}/window/window_match.cpp)
+target_include_directories(window_match PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(window_match PUBLIC PkgConfig::PNG)
+
+add_executable(window_picture ${CMAKE_CURRENT_SOURCE_DIR}/window/window_picture.cpp)
+target_link_libraries(window_picture PRIVATE window_match)
+
+# The matcher itself: placements it must find and captures it must refuse.
+add_executable(test_window_match ${CMAKE_CURRENT_SOURCE_DIR}/window/test_window_match.cpp)
+target_link_libraries(test_window_match PRIVATE window_match GTest::gtest GTest::gtest_main)
+add_test(NAME test_window_match COMMAND test_window_match)
+set_tests_properties(test_window_match PROPERTIES LABELS unit TIMEOUT 60)
+
+if(TARGET zonkar AND X11_FOUND AND ZONKAR_XVFB AND ZONKAR_XDOTOOL AND ZONKAR_XWD)
+  add_executable(window_close ${CMAKE_CURRENT_SOURCE_DIR}/window/window_close.cpp)
+  target_link_libraries(window_close PRIVATE PkgConfig::X11)
+
+  add_test(NAME window.real_window
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/real_window.sh
+      $<TARGET_FILE:zonkar> $<TARGET_FILE:zonkar-headless> ${CMAKE_BINARY_DIR}/data
+      $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close>)
+  # Its own X server and a real clock: kept apart from the sanitizer run, which has no SDL.
+  set_tests_properties(window.real_window PROPERTIES LABELS "sdl;window" TIMEOUT 120)
+elseif(ZONKAR_SDL)
+  message(STATUS "The real-window test needs Xvfb, xdotool, xwd and Xlib; it is not registered")
+endif()

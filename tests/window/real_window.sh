@@ -1,0 +1,255 @@
+#!/bin/bash
+# The game in a real window: build/zonkar on an X server of its own (Xvfb), keys sent
+# with xdotool, the window captured with xwd and matched against the headless runner's
+# pictures of the same screens. Then the way out (X, Y) and a close from the desktop.
+#
+#   real_window.sh ZONKAR RUNNER DATA_DIR WINDOW_PICTURE WINDOW_CLOSE
+set -u
+
+[ $# -eq 5 ] || { echo "usage: real_window.sh ZONKAR RUNNER DATA_DIR WINDOW_PICTURE WINDOW_CLOSE"; exit 2; }
+# Whole paths: the game and the runner run in directories of their own.
+ZONKAR=$(realpath "$1")
+RUNNER=$(realpath "$2")
+DATA=$(realpath "$3")
+PICTURE=$(realpath "$4")
+CLOSE=$(realpath "$5")
+
+TITLE="Zonkar By Vantorel"
+# How long a screen may take to show; generous, the machine is shared.
+SCREEN_WAIT_S=15
+# A close request is answered within 100 ms; the rest is room for a busy machine.
+CLOSE_BUDGET_MS=600
+# Whole play pictures drift as the game animates (about 2 of 255 between two frames);
+# another screen is over 100 away.
+PLAY_DRIFT=10
+# The side panel of the play screen, which holds still while the field moves.
+PANEL_REGION=440,20,200,230
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zonkar-window.XXXXXX")
+xvfb_pid=
+game_pid=
+failed=1
+
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$game_pid" ] && wait "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+    if [ "$failed" = 0 ]; then
+        rm -rf "$scratch"
+    else
+        echo "kept for a look: $scratch"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+now_ms() {
+    echo $(( $(date +%s%N) / 1000000 ))
+}
+
+# A fresh working directory holding a copy of the generated data, so the game's log is its own.
+copy_data() {
+    local dir=$scratch/$1
+    mkdir -p "$dir"
+    cp -r "$DATA"/. "$dir"/
+    rm -f "$dir/Zonkar.err"
+    echo "$dir"
+}
+
+# The log of a clean run: the start line, the intro's fill entry with its result 0, the end line.
+check_log() {
+    local log=$1/Zonkar.err
+    [ -f "$log" ] || fail "$2: no log written"
+    local lines
+    mapfile -t lines < "$log"
+    local problem=
+    if [ "${#lines[@]}" -ne 6 ] || [ "$(tail -c 1 "$log" | od -An -tx1 | tr -d ' ')" != 0a ]; then
+        problem="not six whole lines"
+    elif ! [[ ${lines[0]} =~ ^---START---[0-9]{2}/[0-9]{2}/[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}---$ ]]; then
+        problem="no start line"
+    elif [ -n "${lines[1]}" ] || [ "${lines[2]}" != "Result of DDraw_Fill_Surface(lpddsprimary, ...)=0" ] ||
+         ! [[ ${lines[3]} =~ ^[a-z_]+/[a-z_]+\.cpp$ ]] || ! [[ ${lines[4]} =~ ^[1-9][0-9]*$ ]]; then
+        problem="no intro fill entry with 0"
+    elif [ "${lines[5]}" != "---END---" ]; then
+        problem="no end line"
+    fi
+    if [ -n "$problem" ]; then
+        echo "--- $log"
+        cat "$log"
+        fail "$2: the log has $problem"
+    fi
+}
+
+# --- The pictures the window must show, drawn by the headless runner on the same data.
+reference=$scratch/reference
+mkdir -p "$reference/run" "$reference/shots"
+for f in "$DATA"/*; do
+    ln -s "$f" "$reference/run/"
+done
+cat > "$reference/keys" <<'EOF'
+t0 +ESCAPE
+p1 -ESCAPE
+t2000 +H
+t2100 -H
+t3000 +RETURN
+t3100 -RETURN
+t4000 +P
+t4100 -P
+t6000 +ESCAPE
+t6100 -ESCAPE
+t7000 +X
+t7100 -X
+t8000 +Y
+t8100 -Y
+EOF
+"$RUNNER" --data "$reference/run" --script "$reference/keys" --max-ms 30000 \
+    --shots "$reference/shots" --shot-ms 1500,2500,5000,7500 > "$reference/out" 2>&1
+code=$?
+[ "$code" = 0 ] || { cat "$reference/out"; fail "the headless run of the same keys ended with $code"; }
+menu_png=$reference/shots/ms-0001500.png
+help_png=$reference/shots/ms-0002500.png
+play_png=$reference/shots/ms-0005000.png
+confirm_png=$reference/shots/ms-0007500.png
+for png in "$menu_png" "$help_png" "$play_png" "$confirm_png"; do
+    [ -f "$png" ] || fail "the runner wrote no $png"
+done
+
+# --- An X server of our own; it picks a free display and names it when it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.err" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.err"; fail "Xvfb did not start"; }
+    sleep 0.1
+done
+[ -s "$scratch/display" ] || fail "Xvfb named no display"
+export DISPLAY=:$(head -n 1 "$scratch/display")
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+echo "Xvfb on $DISPLAY"
+
+window=
+start_game() {
+    local dir=$1
+    (cd "$dir" && exec "$ZONKAR") > "$dir.out" 2>&1 &
+    game_pid=$!
+    window=$(timeout 10 xdotool search --sync --limit 1 --name "^$TITLE\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] || { cat "$dir.out"; fail "no window named \"$TITLE\""; }
+    # SDL passes keys on only while its window has the focus.
+    xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+    [ "$(xdotool getwindowfocus)" = "$window" ] || fail "the window did not take the focus"
+}
+
+# Captures the window until it shows the picture (window_picture's arguments after the
+# name), for up to the given seconds; 1 when it never did, its last verdict in said.
+said=
+shown_within() {
+    local seconds=$1 name=$2
+    shift 2
+    local deadline=$(( $(now_ms) + seconds * 1000 ))
+    local capture=$scratch/capture-${name// /-}.xwd
+    said="no capture"
+    while :; do
+        if xwd -id "$window" -silent -out "$capture" 2>/dev/null; then
+            said=$("$PICTURE" "$capture" "$@") && { echo "$name: $said"; return 0; }
+        fi
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the $name"
+        sleep 0.05
+    done
+}
+
+wait_for() {
+    local name=$1
+    shift
+    shown_within "$SCREEN_WAIT_S" "$name" "$@" || fail "the window never showed the $name ($said)"
+}
+
+# A press the game's keyboard reads see: three frames long.
+tap() {
+    xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"
+}
+
+# A key that leads to another screen, pressed again while that screen has not come:
+# a game held up longer than the press reads both its edges at once and misses it.
+press_for() {
+    local key=$1 name=$2
+    shift 2
+    for _ in 1 2 3 4; do
+        tap "$key"
+        shown_within 3 "$name" "$@" && return 0
+    done
+    fail "$key never led to the $name ($said)"
+}
+
+# 0 when the game ends within $1 ms, its exit code then in game_code; 1 when it runs on.
+game_code=
+game_ended_within() {
+    local deadline=$(( $(now_ms) + $1 ))
+    while kill -0 "$game_pid" 2>/dev/null; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.005
+    done
+    wait "$game_pid"
+    game_code=$?
+    game_pid=
+    return 0
+}
+
+# --- A session: the intro skipped, help, play, back to the menu, and out.
+run=$(copy_data session)
+start_game "$run"
+xdotool keydown Escape
+wait_for menu "$menu_png"
+xdotool keyup Escape
+xdotool keydown h
+wait_for help "$help_png"
+xdotool keyup h
+xdotool keydown Return
+wait_for "menu again" "$menu_png"
+xdotool keyup Return
+press_for p "play panel" "$play_png" --region "$PANEL_REGION"
+wait_for "play screen" "$play_png" --max-difference "$PLAY_DRIFT"
+for key in Left Left Up Right Down; do
+    tap "$key"
+    sleep 0.1
+done
+wait_for "play panel after moving" "$play_png" --region "$PANEL_REGION"
+press_for Escape "menu after play" "$menu_png"
+press_for x "quit question" "$confirm_png"
+for _ in 1 2 3; do
+    tap y
+    game_ended_within 4000 && break
+done
+[ -z "$game_pid" ] || fail "Y never ended the game"
+[ "$game_code" = 0 ] || { cat "$run.out"; fail "after X, Y the game ended with $game_code"; }
+check_log "$run" "after X, Y"
+echo "X, Y: exit code 0, log complete"
+
+# --- Closed from the desktop, as a window manager's close button does it: at the menu,
+# where the game spins in a screen of its own, and in play, where the pump reads the request.
+for screen in menu play; do
+    where="in the menu"
+    [ "$screen" = play ] && where="in play"
+    run=$(copy_data "close-$screen")
+    start_game "$run"
+    xdotool keydown Escape
+    wait_for menu "$menu_png"
+    xdotool keyup Escape
+    [ "$screen" = play ] && press_for p "play panel" "$play_png" --region "$PANEL_REGION"
+    asked=$(now_ms)
+    "$CLOSE" "$window" || fail "the close request could not be sent"
+    game_ended_within "$CLOSE_BUDGET_MS" ||
+        fail "closed $where: the game was still running after $CLOSE_BUDGET_MS ms"
+    took=$(( $(now_ms) - asked ))
+    [ "$game_code" = 0 ] || { cat "$run.out"; fail "closed $where, the game ended with $game_code"; }
+    check_log "$run" "closed $where"
+    echo "closed $where: exit code 0 after $took ms, log complete"
+done
+
+failed=0
+echo "PASS"
