@@ -94,9 +94,17 @@ int Dev_Open_Window(const char* title, int width, int height)
     }
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
     if (window) {
-        renderer = SDL_CreateRenderer(window, -1, 0);
-        if (!renderer)
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        // The picture is made on the processor; SDL's software renderer only scales it
+        // onto the window. A GL renderer brings its driver into the process (under
+        // Xvfb's software rasteriser, 90 MB and a pool of threads, and five times the
+        // processor in play). SDL_RENDER_DRIVER in the environment still picks another.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
+            // No native window framebuffer (e.g. Wayland): let SDL choose.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+            renderer = SDL_CreateRenderer(window, -1, 0);
+        }
     }
     if (renderer)
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
