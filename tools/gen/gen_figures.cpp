@@ -376,7 +376,7 @@ static void Treat_Star_Cookie(Canvas& fig, float cx, float cy, float s, int fram
                 continue;
             float depth = (edge - r) / s;  // bevel near the edge
             float lit = -(std::cos(a) * 0.55f + std::sin(a) * 0.65f);
-            float val = depth < 0.14f ? 0.45f + 0.35f * lit : 0.62f - 0.12f * (r / s);
+            float val = depth < 0.14f ? 0.58f + 0.35f * lit : 0.74f - 0.12f * (r / s);
             uint8_t out = Ramp_Dither(RAMP_BROWN, val, ox + i, oy + j);
             // Icing in the middle with sprinkles that turn with the cookie.
             if (r < 0.42f * s) {
@@ -543,26 +543,39 @@ static void Treat_Super(Canvas& fig, float cx, float cy, float s, int frame, int
         for (int i = 0; i < fig.width; i++) {
             float x = (float)(ox + i) + 0.5f - cx, y = (float)(oy + j) + 0.5f - cy;
             float r = std::sqrt(x * x + y * y), a = std::atan2(y, x);
-            float edge = Star_Radius(a, 5, 0.5f * s, 0.9f * s, turn);
-            uint8_t out = 0;
-            if (r < edge) {
-                float depth = (edge - r) / s;
-                float lit = -(std::cos(a) * 0.55f + std::sin(a) * 0.65f);
-                float val = depth < 0.15f ? 0.55f + 0.4f * lit : 0.72f - 0.2f * (r / s);
-                out = Ramp_Dither(RAMP_GOLD, val + 0.1f * pulse, ox + i, oy + j);
-                if (r < 0.22f * s)
-                    out = Ramp_Shade(RAMP_CHERRY, r < 0.12f * s ? 12 : 10);  // a cherry heart
-            } else {
-                // The glow: a dithered halo whose reach pulses.
-                float halo = (r - edge) / (s * (0.18f + 0.22f * pulse));
-                if (halo < 1.0f && (float)bayer4[(oy + j) & 3][(ox + i) & 3] > halo * 16.0f - 1.0f)
-                    out = Ramp_Shade(RAMP_GOLD, halo < 0.5f ? 14 : 12);
-                // Four long twinkle rays.
-                float ray = std::min(std::fabs(x), std::fabs(y));
-                if (ray < 0.6f && r < s * (0.95f + 0.35f * pulse))
-                    out = Ramp_Shade(RAMP_GOLD, 15);
-            }
+            float edge = Star_Radius(a, 5, 0.46f * s, 0.84f * s, turn);
+            if (r >= edge)
+                continue;
+            float depth = (edge - r) / s;
+            float lit = -(std::cos(a) * 0.55f + std::sin(a) * 0.65f);
+            float val = depth < 0.15f ? 0.55f + 0.4f * lit : 0.72f - 0.2f * (r / s);
+            uint8_t out = Ramp_Dither(RAMP_GOLD, val + 0.12f * pulse, ox + i, oy + j);
+            if (r < 0.2f * s)
+                out = Ramp_Shade(RAMP_CHERRY, r < 0.1f * s ? 13 : 10);  // a cherry heart
             fig.pixels[(size_t)j * fig.width + i] = out;
+        }
+}
+
+// The super treat's glow, laid around it after its outline: a halo whose reach pulses
+// and four rays that grow and shrink with it.
+static void Super_Glow(Canvas& c, float cx, float cy, float s, int frame)
+{
+    float pulse = 0.5f + 0.5f * std::cos((float)frame * 2 * PI / 8);
+    int reach = (int)std::ceil(s * 1.1f);
+    for (int y = (int)cy - reach; y <= (int)cy + reach; y++)
+        for (int x = (int)cx - reach; x <= (int)cx + reach; x++) {
+            if (Canvas_Get(c, x, y) || !Canvas_Inside(c, x, y))
+                continue;
+            float dx = (float)x + 0.5f - cx, dy = (float)y + 0.5f - cy;
+            float r = std::sqrt(dx * dx + dy * dy);
+            float ray = std::min(std::fabs(dx), std::fabs(dy));
+            if (ray < 0.6f && r < s * (0.86f + 0.16f * pulse)) {
+                Canvas_Put(c, x, y, Ramp_Shade(RAMP_GOLD, r < s * 0.7f ? 15 : 13));
+                continue;
+            }
+            float halo = (r - s * 0.62f) / (s * (0.22f + 0.2f * pulse));
+            if (halo > 0 && halo < 1.0f && (float)bayer4[y & 3][x & 3] > halo * 16.0f + 3.0f)
+                Canvas_Put(c, x, y, Ramp_Shade(RAMP_GOLD, halo < 0.4f ? 12 : 9));
         }
 }
 
@@ -582,6 +595,8 @@ void Draw_Treat(Canvas& c, float cx, float cy, int kind, int frame, float scale)
     default: Treat_Super(fig, cx, cy, s * 1.0f, frame, ox, oy); break;
     }
     Finish_Figure(c, fig, ox, oy, scale > 1.9f ? 2 : 1);
+    if (kind == 6)
+        Super_Glow(c, cx, cy, s, frame);
 }
 
 // ---- twinkles ----------------------------------------------------------------

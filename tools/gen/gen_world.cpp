@@ -93,8 +93,10 @@ static void Vent_Shaft(Canvas& w)
             } else if ((y - 250) % 24 < 3) {
                 v = Ramp_Shade(RAMP_STEEL, (y - 250) % 24 == 0 ? 8 : 2);  // a rib
             } else {
-                v = glow > 0.12f ? Ramp_Dither(RAMP_FIRE, glow - 0.05f * std::fabs(across - 0.5f), x, y)
-                                 : Ramp_Dither(RAMP_STEEL, 0.12f - 0.06f * across, x, y);
+                // The glow rises in the middle; the sides, seen beside the vent, stay dark.
+                bool middle = x >= 192 && x < 286;
+                v = (glow > 0.12f && middle) ? Ramp_Dither(RAMP_FIRE, glow - 0.05f * std::fabs(across - 0.5f), x, y)
+                                             : Ramp_Dither(RAMP_STEEL, 0.12f - 0.06f * across, x, y);
             }
             Canvas_Put(w, x, y, v);
         }
