@@ -122,6 +122,8 @@ PlayedPlan Play_Planned(uint32_t start_tick, int hits, int end_at_centre,
 
         spec.script = script.text;
         spec.max_presents = last + max_after;
+        // A run stuck in a screen that waits for a key still ends.
+        spec.max_ms = Elapsed(r.trace[base - 1], start_tick) + 40 * (spec.max_presents - base) + 60000;
         r = Run_Game(spec);
         if (!Consecutive_Presents(r.trace)) {
             out.error = "the trace's presents are not 1, 2, 3, ...";

@@ -213,6 +213,8 @@ int Runner_Run(const RunnerOptions& options)
         return RUNNER_EXIT_USAGE;
     }
 
+    // Should the program end the process itself, the outputs are still completed.
+    atexit(Finish_Outputs);
     Headless_Reset(o.start_tick);
     session.tick = o.start_tick;
     Headless_Set_Poll_Hook(Poll_Hook);
