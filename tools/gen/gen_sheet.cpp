@@ -31,6 +31,22 @@ static void Sheet_Treats(Canvas& sheet)
         }
 }
 
+static const uint8_t bayer4[4][4] = {
+    {0, 8, 2, 10},
+    {12, 4, 14, 6},
+    {3, 11, 1, 9},
+    {15, 7, 13, 5},
+};
+
+// Opens a regular pattern of see-through pixels, `level` of every 16.
+static void Fade_Out(Canvas& c, int level)
+{
+    for (int y = 0; y < c.height; y++)
+        for (int x = 0; x < c.width; x++)
+            if (bayer4[y & 3][x & 3] < level)
+                c.pixels[(size_t)y * c.width + x] = 0;
+}
+
 // Pose p stands at the top (0), right (2), bottom (4) or left (6) of his ring, feet to
 // the core; the light stays at the top left whichever way he is turned.
 static void Sheet_Player(Canvas& sheet)
@@ -61,6 +77,8 @@ static void Sheet_Player(Canvas& sheet)
             p.antenna_sway = ccw ? 0.4f : -0.4f;
         }
         Draw_Zonkar(cell, p);
+        if (dying)
+            Fade_Out(cell, 3);
         Clear_Cell_Border(cell, 0, 0, CELL, CELL);
         Canvas_Blit(sheet, cell, Cell_X(f % 8), Cell_Y(7 + f / 8), false);
     }
@@ -313,13 +331,6 @@ static void Shots(Canvas& sheet)
 // The flood layers: layer f stands on the screen at y 192 - 38 f, the left part at
 // x 0 and the right part at x 289. Waves and see-through holes are worked out in screen
 // coordinates, so overlapping layers and both halves line up.
-static const uint8_t bayer4[4][4] = {
-    {0, 8, 2, 10},
-    {12, 4, 14, 6},
-    {3, 11, 1, 9},
-    {15, 7, 13, 5},
-};
-
 static void Flood_Layer(Canvas& sheet, int sx, int sy, int width, int screen_x, int layer)
 {
     int screen_y = 192 - 38 * layer;
