@@ -176,13 +176,13 @@ TEST(Scenario, LosesToTheTimeMeterThenStartsANewGame)
 
     // Now Escape to the menu and P: a new game.
     game_over_present = over;
-    RunSpec spec;
-    spec.start_tick = 2000;
+    RunSetup setup;
+    setup.start_tick = 2000;
     KeyScript script = p.script;
     Leave_Game_Over(&script, 0);
-    spec.script = script.text;
-    spec.max_presents = over + 20;
-    RunResult g = Run_Game(spec);
+    setup.script = script.text;
+    setup.max_presents = over + 20;
+    RunResult g = Run_Game(setup);
     ASSERT_EQ(g.exit_code, 3) << g.err;
     ASSERT_GE(g.trace.size(), over + 9);
     for (uint32_t present = over; present <= over + 6; present++)
@@ -206,10 +206,10 @@ TEST(Scenario, QuitsFromTheMenuWithACleanLog)
     script.At_Ms(0, "+ESCAPE");
     script.At_Present(o.menu_present, "-ESCAPE +X");
     script.At_Present(o.menu_present + 1, "-X +Y");
-    RunSpec spec;
-    spec.script = script.text;
-    spec.max_ms = 120000;
-    RunResult r = Run_Game(spec);
+    RunSetup setup;
+    setup.script = script.text;
+    setup.max_ms = 120000;
+    RunResult r = Run_Game(setup);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_TRUE(r.parse_error.empty()) << r.parse_error;
 
@@ -295,12 +295,12 @@ TEST(Scenario, TickWrapDuringTheIntroChangesNothing)
 
     KeyScript script;
     script.Tap_In_Frame(intro.menu_present + 1, "P");
-    RunSpec spec;
-    spec.script = script.text;
-    spec.max_ms = intro.menu_elapsed + 3000;
-    RunResult early = Run_Game(spec);
-    spec.start_tick = LATE_TICK;
-    RunResult late = Run_Game(spec);
+    RunSetup setup;
+    setup.script = script.text;
+    setup.max_ms = intro.menu_elapsed + 3000;
+    RunResult early = Run_Game(setup);
+    setup.start_tick = LATE_TICK;
+    RunResult late = Run_Game(setup);
     ASSERT_EQ(early.exit_code, 3) << early.err;
     ASSERT_EQ(late.exit_code, 3) << late.err;
     EXPECT_EQ(Find_Flow(late.trace, FLOW_START), 0) << "the intro's own pictures come first";
@@ -312,12 +312,12 @@ TEST(Scenario, TickWrapDuringPlayChangesNothing)
 {
     Opening o = Open_Game(0);
     ASSERT_TRUE(o.ok) << o.error;
-    RunSpec spec;
-    spec.script = o.script.text;
-    spec.max_ms = WRAP_AFTER + 4000;
-    RunResult early = Run_Game(spec);
-    spec.start_tick = LATE_TICK;
-    RunResult late = Run_Game(spec);
+    RunSetup setup;
+    setup.script = o.script.text;
+    setup.max_ms = WRAP_AFTER + 4000;
+    RunResult early = Run_Game(setup);
+    setup.start_tick = LATE_TICK;
+    RunResult late = Run_Game(setup);
     ASSERT_EQ(early.exit_code, 3) << early.err;
     ASSERT_EQ(late.exit_code, 3) << late.err;
     int play = Find_Flow(late.trace, FLOW_PLAY);
@@ -347,14 +347,14 @@ TEST(Scenario, SameScriptSameRun)
     script.Tap_In_Frame(m + 50, "PAUSE");
     script.At_Ms(intro.menu_elapsed + 9000, "+ESCAPE");
     script.At_Ms(intro.menu_elapsed + 9100, "-ESCAPE");
-    RunSpec spec;
-    spec.script = script.text;
-    spec.start_tick = start;
-    spec.max_ms = intro.menu_elapsed + 12000;
-    spec.audio = 1;
-    spec.shot_at = {m + 1, m + 30};
-    RunResult a = Run_Game(spec);
-    RunResult b = Run_Game(spec);
+    RunSetup setup;
+    setup.script = script.text;
+    setup.start_tick = start;
+    setup.max_ms = intro.menu_elapsed + 12000;
+    setup.audio = 1;
+    setup.shot_at = {m + 1, m + 30};
+    RunResult a = Run_Game(setup);
+    RunResult b = Run_Game(setup);
     ASSERT_EQ(a.exit_code, 3) << a.err;
     ASSERT_EQ(b.exit_code, 3) << b.err;
     ASSERT_TRUE(a.parse_error.empty()) << a.parse_error;

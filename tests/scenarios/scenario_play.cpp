@@ -24,7 +24,7 @@ void KeyScript::Tap_In_Frame(uint32_t frame, const char* key)
 Opening Open_Game(uint32_t start_tick)
 {
     Opening o;
-    RunSpec probe;
+    RunSetup probe;
     probe.script = "t0 +ESCAPE\n";
     probe.start_tick = start_tick;
     probe.max_ms = 30000;
@@ -48,7 +48,7 @@ Opening Open_Game(uint32_t start_tick)
 FullIntro Probe_Full_Intro(uint32_t start_tick)
 {
     FullIntro f;
-    RunSpec probe;
+    RunSetup probe;
     probe.start_tick = start_tick;
     probe.max_ms = 60000;
     probe.sounds = 0;
@@ -92,11 +92,11 @@ PlayedPlan Play_Planned(uint32_t start_tick, int hits, int end_at_centre,
     }
     // The first frame with every key up before it: the repeat counters are fresh there.
     uint32_t base = o.first_play + 1;
-    RunSpec spec;
-    spec.start_tick = start_tick;
-    spec.script = o.script.text;
-    spec.max_presents = base;
-    RunResult r = Run_Game(spec);
+    RunSetup setup;
+    setup.start_tick = start_tick;
+    setup.script = o.script.text;
+    setup.max_presents = base;
+    RunResult r = Run_Game(setup);
     if (r.exit_code != 3 || r.trace.size() < base || r.trace[base - 1].Int("flow") != FLOW_PLAY) {
         out.error = "the game did not reach play at present " + std::to_string(base) + ": " + r.err;
         return out;
@@ -120,11 +120,11 @@ PlayedPlan Play_Planned(uint32_t start_tick, int hits, int end_at_centre,
         if (after)
             after(&script, last);
 
-        spec.script = script.text;
-        spec.max_presents = last + max_after;
+        setup.script = script.text;
+        setup.max_presents = last + max_after;
         // A run stuck in a screen that waits for a key still ends.
-        spec.max_ms = Elapsed(r.trace[base - 1], start_tick) + 40 * (spec.max_presents - base) + 60000;
-        r = Run_Game(spec);
+        setup.max_ms = Elapsed(r.trace[base - 1], start_tick) + 40 * (setup.max_presents - base) + 60000;
+        r = Run_Game(setup);
         if (!Consecutive_Presents(r.trace)) {
             out.error = "the trace's presents are not 1, 2, 3, ...";
             return out;

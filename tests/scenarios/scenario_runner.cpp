@@ -72,17 +72,17 @@ TEST(RunnerInterface, PresentLimitEndsWithEveryOutputComplete)
     ASSERT_FALSE(Generated_Data_Dir().empty()) << "the generated data is missing";
     Opening o = Open_Game(0);
     ASSERT_TRUE(o.ok) << o.error;
-    RunSpec spec;
-    spec.script = o.script.text;
-    spec.max_presents = o.first_play + 20;
-    spec.audio = 1;
-    spec.shot_at = {o.menu_present, o.first_play + 20, o.first_play + 500};
-    RunResult r = Run_Game(spec);
+    RunSetup setup;
+    setup.script = o.script.text;
+    setup.max_presents = o.first_play + 20;
+    setup.audio = 1;
+    setup.shot_at = {o.menu_present, o.first_play + 20, o.first_play + 500};
+    RunResult r = Run_Game(setup);
     ASSERT_EQ(r.exit_code, 3) << r.err;
     ASSERT_TRUE(r.parse_error.empty()) << r.parse_error;
 
     // Exactly one line a present, up to the limit, each one whole.
-    ASSERT_EQ(r.trace.size(), spec.max_presents);
+    ASSERT_EQ(r.trace.size(), setup.max_presents);
     for (size_t i = 0; i < r.trace.size(); i++)
         EXPECT_EQ(r.trace[i].Int("present"), (int64_t)i + 1);
     ASSERT_FALSE(r.trace_text.empty());
@@ -117,12 +117,12 @@ TEST(RunnerInterface, TimeLimitEndsWithEveryOutputComplete)
 {
     ASSERT_FALSE(Generated_Data_Dir().empty()) << "the generated data is missing";
     const uint32_t limit = 3000, splash = 1500;   // the splash is up, with no present yet
-    RunSpec spec;
-    spec.start_tick = 500;
-    spec.max_ms = limit;
-    spec.audio = 1;
-    spec.shot_ms = {splash, limit, limit + 1};
-    RunResult r = Run_Game(spec);
+    RunSetup setup;
+    setup.start_tick = 500;
+    setup.max_ms = limit;
+    setup.audio = 1;
+    setup.shot_ms = {splash, limit, limit + 1};
+    RunResult r = Run_Game(setup);
     ASSERT_EQ(r.exit_code, 3) << r.err;
     ASSERT_TRUE(r.parse_error.empty()) << r.parse_error;
     for (const JsonValue& line : r.trace)

@@ -110,7 +110,7 @@ static std::string Join(const std::vector<uint32_t>& v)
     return s;
 }
 
-RunResult Run_Game(const RunSpec& spec)
+RunResult Run_Game(const RunSetup& setup)
 {
     RunResult r;
     if (Generated_Data_Dir().empty()) {
@@ -119,27 +119,27 @@ RunResult Run_Game(const RunSpec& spec)
     }
     std::string data;
     std::string run = Make_Run_Dir(&data);
-    std::vector<std::string> args{"--data", data, "--start-tick", std::to_string(spec.start_tick)};
-    if (!spec.script.empty()) {
-        Test_Write_Text(run + "/script.txt", spec.script);
+    std::vector<std::string> args{"--data", data, "--start-tick", std::to_string(setup.start_tick)};
+    if (!setup.script.empty()) {
+        Test_Write_Text(run + "/script.txt", setup.script);
         args.insert(args.end(), {"--script", run + "/script.txt"});
     }
-    if (spec.max_ms)
-        args.insert(args.end(), {"--max-ms", std::to_string(spec.max_ms)});
-    if (spec.max_presents)
-        args.insert(args.end(), {"--max-presents", std::to_string(spec.max_presents)});
-    if (spec.trace)
+    if (setup.max_ms)
+        args.insert(args.end(), {"--max-ms", std::to_string(setup.max_ms)});
+    if (setup.max_presents)
+        args.insert(args.end(), {"--max-presents", std::to_string(setup.max_presents)});
+    if (setup.trace)
         args.insert(args.end(), {"--trace", run + "/trace.jsonl"});
-    if (spec.sounds)
+    if (setup.sounds)
         args.insert(args.end(), {"--sounds", run + "/sounds.jsonl"});
-    if (spec.audio)
+    if (setup.audio)
         args.insert(args.end(), {"--audio-out", run + "/audio.wav"});
-    if (!spec.shot_at.empty() || !spec.shot_ms.empty())
+    if (!setup.shot_at.empty() || !setup.shot_ms.empty())
         args.insert(args.end(), {"--shots", run + "/shots"});
-    if (!spec.shot_at.empty())
-        args.insert(args.end(), {"--shot-at", Join(spec.shot_at)});
-    if (!spec.shot_ms.empty())
-        args.insert(args.end(), {"--shot-ms", Join(spec.shot_ms)});
+    if (!setup.shot_at.empty())
+        args.insert(args.end(), {"--shot-at", Join(setup.shot_at)});
+    if (!setup.shot_ms.empty())
+        args.insert(args.end(), {"--shot-ms", Join(setup.shot_ms)});
     r.exit_code = Spawn(args, run + "/stdout.txt", run + "/stderr.txt");
     Collect(run, &r);
     if (!getenv("ZONKAR_KEEP_RUNS"))

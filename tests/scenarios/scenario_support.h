@@ -9,7 +9,7 @@
 
 #include "scenarios/json_lite.h"
 
-struct RunSpec {
+struct RunSetup {
     std::string script;          // the key script's text; none when empty
     uint32_t start_tick = 0;
     uint32_t max_ms = 0;         // 0: no limit
@@ -33,7 +33,7 @@ struct RunResult {
 
 // The runner with the generated data; an empty result with exit code -1 and a message
 // in err when the runner or the data are missing.
-RunResult Run_Game(const RunSpec& spec);
+RunResult Run_Game(const RunSetup& setup);
 // The runner with raw arguments (DATA in an argument becomes the generated data's
 // directory, SCRATCH a fresh scratch directory).
 RunResult Run_Raw(const std::vector<std::string>& args);

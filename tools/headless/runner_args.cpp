@@ -51,12 +51,12 @@ static int Parse_List(const char* text, std::vector<uint32_t>* out)
 
 enum OptionKind { OPT_PATH, OPT_NUMBER, OPT_POSITIVE, OPT_LIST };
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     OptionKind kind;
 };
 
-static const OptionSpec OPTIONS[] = {
+static const OptionRule OPTIONS[] = {
     {"--data", OPT_PATH},          {"--script", OPT_PATH},     {"--start-tick", OPT_NUMBER},
     {"--max-ms", OPT_POSITIVE},    {"--max-presents", OPT_POSITIVE},
     {"--trace", OPT_PATH},         {"--sounds", OPT_PATH},     {"--shots", OPT_PATH},
@@ -90,49 +90,49 @@ int Runner_Parse_Args(int argc, const char* const* argv, RunnerOptions* options,
             options->show_help = 1;
             return 1;
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : OPTIONS)
+        const OptionRule* rule = nullptr;
+        for (const OptionRule& s : OPTIONS)
             if (!strcmp(arg, s.name))
-                spec = &s;
-        if (!spec) {
+                rule = &s;
+        if (!rule) {
             *error = std::string(arg[0] == '-' ? "unknown option " : "unexpected argument ") + arg;
             return 0;
         }
-        if (std::find(seen.begin(), seen.end(), spec->name) != seen.end()) {
-            *error = std::string(spec->name) + " given twice";
+        if (std::find(seen.begin(), seen.end(), rule->name) != seen.end()) {
+            *error = std::string(rule->name) + " given twice";
             return 0;
         }
-        seen.push_back(spec->name);
+        seen.push_back(rule->name);
         if (i + 1 >= argc) {
-            *error = std::string(spec->name) + " needs a value";
+            *error = std::string(rule->name) + " needs a value";
             return 0;
         }
         const char* value = argv[++i];
         uint32_t number = 0;
         std::vector<uint32_t> list;
-        switch (spec->kind) {
+        switch (rule->kind) {
         case OPT_PATH:
             if (!*value) {
-                *error = std::string(spec->name) + " needs a non-empty value";
+                *error = std::string(rule->name) + " needs a non-empty value";
                 return 0;
             }
             break;
         case OPT_NUMBER:
         case OPT_POSITIVE:
-            if (!Parse_U32(value, &number) || (spec->kind == OPT_POSITIVE && number == 0)) {
-                *error = std::string(spec->name) + ": not a number" +
-                         (spec->kind == OPT_POSITIVE ? " from 1 to 4294967295: " : " from 0 to 4294967295: ") + value;
+            if (!Parse_U32(value, &number) || (rule->kind == OPT_POSITIVE && number == 0)) {
+                *error = std::string(rule->name) + ": not a number" +
+                         (rule->kind == OPT_POSITIVE ? " from 1 to 4294967295: " : " from 0 to 4294967295: ") + value;
                 return 0;
             }
             break;
         case OPT_LIST:
             if (!Parse_List(value, &list)) {
-                *error = std::string(spec->name) + ": not a list of numbers from 1 up: " + value;
+                *error = std::string(rule->name) + ": not a list of numbers from 1 up: " + value;
                 return 0;
             }
             break;
         }
-        Store(options, spec->name, value, number, list);
+        Store(options, rule->name, value, number, list);
     }
     if (options->data_dir.empty()) {
         *error = "--data DIR is required";
