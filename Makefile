@@ -7,9 +7,17 @@ CMAKE_FLAGS ?=
 PACKAGES = cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
            libbenchmark-dev xvfb xdotool x11-apps imagemagick
 
+# The fuzz targets are built with clang and its libFuzzer.
+FUZZ_PACKAGES = clang libclang-rt-14-dev
+
+# The sanitizer build (tests, soak) and the fuzz build keep their own directories.
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build data run test bench soak fuzz screenshots clean
+.PHONY: all deps configure build data run test asan-build bench soak fuzz screenshots clean
 
 all: build
 
@@ -36,8 +44,28 @@ data: build
 run: data
 	cd $(BUILD)/data && ../zonkar
 
+# The suite, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# where any report fails the run. The real-window tests run in the first build only.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
+	$(MAKE) asan-build
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'soak|sdl'
+
+asan-build: deps
+	cmake -S . -B $(ASAN_BUILD) -DZONKAR_SANITIZE=ON -DZONKAR_SDL=OFF $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# 100,000 play frames under AddressSanitizer.
+soak: asan-build
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -L soak
+
+# Each fuzz target for a fixed number of runs; FUZZ_RUNS_BMP, FUZZ_RUNS_WAV and
+# FUZZ_RUNS_PAL change the counts.
+fuzz: data
+	$(MAKE) deps PACKAGES="$(FUZZ_PACKAGES)"
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZONKAR_FUZZ=ON -DZONKAR_SANITIZE=ON -DZONKAR_SDL=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(BUILD)/data
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
