@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -202,6 +203,17 @@ TEST_F(GeneratedArt, EveryColourTableIsThePaletteFile)
     }
     for (int i = 0; i < 256; i++)
         EXPECT_EQ(from_file[i].peFlags, 0) << i;
+    // Exactly 256 entries of four numbers: a short file would leave the rest black unseen.
+    FILE* f = std::fopen((dir + "/PALDATAZonkar.PAL").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    int numbers = 0, value = 0;
+    while (std::fscanf(f, "%d", &value) == 1) {
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, 255);
+        numbers++;
+    }
+    std::fclose(f);
+    EXPECT_EQ(numbers, 256 * 4);
 }
 
 TEST_F(GeneratedArt, FixedEntriesKeepTheirRoles)
@@ -416,6 +428,24 @@ TEST_F(GeneratedArt, MessagesStandOutWhereTheGameWritesThem)
         ASSERT_GT(n, 0);
         EXPECT_GE(Contrast(sum / n, Luminance(p.palette[pl.ink])), 3.0);
     }
+}
+
+TEST_F(GeneratedArt, EveryRingCellSitsOnItsRing)
+{
+    // Things on the rings are drawn 30 x 30 from (223 + R cos, 223 - R sin), truncated;
+    // the middle of every such cell must fall on the metal of the ring in the picture.
+    const Picture& world = Get("zkWorld.BMP");
+    const int radius[3] = {73, 123, 173};
+    const int steel_first = 160, steel_last = 175;
+    for (int ring = 0; ring < 3; ring++)
+        for (int sector = 0; sector < 16; sector++) {
+            double a = sector * 22.5 * 0.017453293005625408;
+            int dx = (int)(radius[ring] * (float)std::cos(a)), dy = (int)(radius[ring] * (float)std::sin(a));
+            int x = 223 + dx + 15, y = 223 - dy + 15;
+            uint8_t v = world.at(x, y);
+            EXPECT_TRUE(v >= steel_first && v <= steel_last) << "ring " << ring + 1 << " sector " << sector
+                                                            << " at " << x << "," << y << " is " << (int)v;
+        }
 }
 
 TEST_F(GeneratedArt, PromptPlaceOnTheMenuIsPlain)
