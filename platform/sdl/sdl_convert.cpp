@@ -2,6 +2,10 @@
 // from the window so that it can be measured and tested without one.
 #include "platform/sdl/sdl_device.h"
 
+#include <cstring>
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "eight indices are taken low byte first");
+
 void Sdl_Convert_Picture(const uint8_t* pixels, int32_t pitch, int width, int height,
                          const PALETTEENTRY palette[256], uint32_t* out, int32_t out_pitch)
 {
@@ -12,7 +16,15 @@ void Sdl_Convert_Picture(const uint8_t* pixels, int32_t pitch, int width, int he
     for (int y = 0; y < height; y++) {
         const uint8_t* src = pixels + (ptrdiff_t)y * pitch;
         uint32_t* dst = (uint32_t*)((uint8_t*)out + (ptrdiff_t)y * out_pitch);
-        for (int x = 0; x < width; x++)
+        int x = 0;
+        // Eight indices in one load; left to itself the compiler gathers, which is slower.
+        for (; x + 8 <= width; x += 8) {
+            uint64_t eight;
+            memcpy(&eight, src + x, 8);
+            for (int k = 0; k < 8; k++, eight >>= 8)
+                dst[x + k] = lookup[eight & 0xFF];
+        }
+        for (; x < width; x++)
             dst[x] = lookup[src[x]];
     }
 }
