@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES = cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev xvfb xdotool x11-apps imagemagick
+           libbenchmark-dev xvfb xdotool x11-apps imagemagick time
 
 # The fuzz targets are built with clang and its libFuzzer.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
@@ -66,6 +66,11 @@ fuzz: data
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZONKAR_FUZZ=ON -DZONKAR_SANITIZE=ON -DZONKAR_SDL=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(BUILD)/data
+
+# Every performance figure, measured on this machine, in one table (bench/bench.sh), in
+# the build's own type: RelWithDebInfo (-O2) unless configured otherwise.
+bench: data
+	bench/bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
