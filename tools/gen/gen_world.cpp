@@ -97,6 +97,9 @@ static void Vent_Shaft(Canvas& w)
                 bool middle = x >= 192 && x < 286;
                 v = (glow > 0.12f && middle) ? Ramp_Dither(RAMP_FIRE, glow - 0.05f * std::fabs(across - 0.5f), x, y)
                                              : Ramp_Dither(RAMP_STEEL, 0.12f - 0.06f * across, x, y);
+                // Grating bars in front of the glow, lit on their left edge.
+                if (middle && glow > 0.08f && (x - 192) % 9 < 2)
+                    v = Ramp_Shade(RAMP_STEEL, (x - 192) % 9 == 0 ? 5 : 1);
             }
             Canvas_Put(w, x, y, v);
         }
