@@ -85,12 +85,12 @@ void Canvas_Outline(Canvas& c, int x, int y, int w, int h, uint8_t colour, bool 
 // Replaces every pixel of one index in the rectangle.
 void Canvas_Recolour(Canvas& c, int x, int y, int w, int h, uint8_t from, uint8_t to);
 
-// A shaded ball: per-pixel normal of a sphere, light from the top left, `rim` the
-// shade added where the edge faces away. Only pixels with mask(x, y) true when a mask is given.
+// The one light of every picture, from the top left and a little in front.
 struct Light {
     float x = -0.55f, y = -0.65f, z = 0.52f;
 };
-float Light_Sphere(float nx, float ny, float nz);  // 0..1 brightness of a normal
+// 0..1 brightness of a surface whose unit normal is (nx, ny, nz), screen y down.
+float Light_Sphere(float nx, float ny, float nz);
 
 // ---- text -------------------------------------------------------------------
 

@@ -186,9 +186,9 @@ float Light_Sphere(float nx, float ny, float nz)
     float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
     float hx = lx, hy = ly, hz = lz + 1.0f;
     float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    float spec = std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl);
-    spec = std::pow(spec, 28.0f);
-    return std::min(1.0f, 0.10f + 0.72f * diffuse + 0.55f * spec);
+    float shine = std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl);
+    shine = std::pow(shine, 28.0f);
+    return std::min(1.0f, 0.10f + 0.72f * diffuse + 0.55f * shine);
 }
 
 // ---- text -------------------------------------------------------------------
