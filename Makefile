@@ -51,6 +51,11 @@ test: build
 	$(MAKE) asan-build
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'soak|sdl'
 
+# The README's pictures in docs/: the headless runner on the generated data, from a fixed
+# start tick, with keys planned and checked against its trace.
+screenshots: build
+	$(BUILD)/tests/readme_pictures docs
+
 asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DZONKAR_SANITIZE=ON -DZONKAR_SDL=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

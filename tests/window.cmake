@@ -31,3 +31,21 @@ if(TARGET zonkar AND X11_FOUND AND ZONKAR_XVFB AND ZONKAR_XDOTOOL AND ZONKAR_XWD
 elseif(ZONKAR_SDL)
   message(STATUS "The real-window test needs Xvfb, xdotool, xwd and Xlib; it is not registered")
 endif()
+
+# The README's pictures (make screenshots): the runner steered by the scenario planner.
+add_executable(readme_pictures ${CMAKE_CURRENT_SOURCE_DIR}/window/readme_pictures.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/planner.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/scenario_play.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/scenario_support.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/json_lite.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/test_support.cpp)
+target_include_directories(readme_pictures PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(readme_pictures PRIVATE PkgConfig::PNG)
+target_compile_definitions(readme_pictures PRIVATE
+  ZONKAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  ZONKAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+  ZONKAR_RUNNER="$<TARGET_FILE:zonkar-headless>")
+add_dependencies(readme_pictures zonkar-headless)
+if(TARGET zonkar_data)
+  add_dependencies(readme_pictures zonkar_data)
+endif()
