@@ -65,7 +65,6 @@ inline void Canvas_Put(Canvas& c, int x, int y, uint8_t v)
 
 void Draw_Rect(Canvas& c, int x, int y, int w, int h, uint8_t v);
 void Draw_Frame(Canvas& c, int x, int y, int w, int h, uint8_t v);
-void Draw_Line(Canvas& c, int x0, int y0, int x1, int y1, uint8_t v);
 void Draw_Disc(Canvas& c, float cx, float cy, float r, uint8_t v);
 void Draw_Ring(Canvas& c, float cx, float cy, float r_in, float r_out, uint8_t v);
 // A raised (or, with raised false, sunken) panel: face, light top-left edge, dark bottom-right.
@@ -76,14 +75,9 @@ void Draw_Gradient(Canvas& c, int x, int y, int w, int h, const Ramp& ramp, floa
 // Copies src onto dst at (x, y); index 0 of src is skipped when transparent.
 void Canvas_Blit(Canvas& dst, const Canvas& src, int x, int y, bool transparent);
 Canvas Canvas_Crop(const Canvas& src, int x, int y, int w, int h);
-// Pixel art turned about (cx, cy) by `angle` (counter-clockwise on screen): enlarged
-// eightfold with the diagonal-rounding doubling, turned, and sampled back down.
-Canvas Canvas_Rotate_Pixel_Art(const Canvas& src, float angle, float cx, float cy);
 // Every index-0 pixel of the rectangle next to a drawn one becomes the darkest shade of
 // that neighbour's ramp (or `colour` when it is not 0). diagonal adds the corner neighbours.
 void Canvas_Outline(Canvas& c, int x, int y, int w, int h, uint8_t colour, bool diagonal);
-// Replaces every pixel of one index in the rectangle.
-void Canvas_Recolour(Canvas& c, int x, int y, int w, int h, uint8_t from, uint8_t to);
 
 // The one light of every picture, from the top left and a little in front.
 struct Light {
@@ -127,7 +121,6 @@ struct TitleStyle {
 void Draw_Title(Canvas& c, int x, int y, const Mask& mask, const TitleStyle& style);
 // The small capitals of the status panel: 5x7 cells, A-Z and digits.
 void Draw_Small_Caps(Canvas& c, int x, int y, const char* text, uint8_t colour);
-int Small_Caps_Width(const char* text);
 
 // ---- randomness -------------------------------------------------------------
 
@@ -136,7 +129,6 @@ struct Rng {
     uint32_t state;
 };
 uint32_t Rng_Next(Rng& r);
-float Rng_Float(Rng& r);  // 0 <= v < 1
 int Rng_Range(Rng& r, int lo, int hi);  // lo..hi inclusive
 
 // ---- figures shared by several pictures --------------------------------------

@@ -30,27 +30,6 @@ void Draw_Frame(Canvas& c, int x, int y, int w, int h, uint8_t v)
     Draw_Rect(c, x + w - 1, y, 1, h, v);
 }
 
-void Draw_Line(Canvas& c, int x0, int y0, int x1, int y1, uint8_t v)
-{
-    int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        Canvas_Put(c, x0, y0, v);
-        if (x0 == x1 && y0 == y1)
-            break;
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
-}
-
 void Draw_Disc(Canvas& c, float cx, float cy, float r, uint8_t v)
 {
     Draw_Ring(c, cx, cy, -1.0f, r, v);
@@ -111,38 +90,6 @@ Canvas Canvas_Crop(const Canvas& src, int x, int y, int w, int h)
     return c;
 }
 
-// The diagonal-rounding doubling on palette indices.
-static Canvas Canvas_Double_Smooth(const Canvas& m)
-{
-    Canvas out = Canvas_Make(m.width * 2, m.height * 2, 0);
-    for (int y = 0; y < m.height; y++)
-        for (int x = 0; x < m.width; x++) {
-            uint8_t p = Canvas_Get(m, x, y), a = Canvas_Get(m, x, y - 1), b = Canvas_Get(m, x + 1, y),
-                    cc = Canvas_Get(m, x - 1, y), d = Canvas_Get(m, x, y + 1);
-            uint8_t* o = &out.pixels[(size_t)(2 * y) * out.width + 2 * x];
-            o[0] = (cc == a && cc != d && a != b) ? a : p;
-            o[1] = (a == b && a != cc && b != d) ? b : p;
-            o[out.width] = (d == cc && d != b && cc != a) ? cc : p;
-            o[out.width + 1] = (b == d && b != a && d != cc) ? d : p;
-        }
-    return out;
-}
-
-Canvas Canvas_Rotate_Pixel_Art(const Canvas& src, float angle, float cx, float cy)
-{
-    Canvas big = Canvas_Double_Smooth(Canvas_Double_Smooth(Canvas_Double_Smooth(src)));
-    Canvas out = Canvas_Make(src.width, src.height, 0);
-    const float ca = std::cos(angle), sa = std::sin(angle);
-    for (int y = 0; y < out.height; y++)
-        for (int x = 0; x < out.width; x++) {
-            float dx = (float)x + 0.5f - cx, dy = (float)y + 0.5f - cy;
-            float u = dx * ca - dy * sa, v = dx * sa + dy * ca;  // back into the upright picture
-            int bx = (int)std::floor((cx + u) * 8.0f), by = (int)std::floor((cy + v) * 8.0f);
-            out.pixels[(size_t)y * out.width + x] = Canvas_Get(big, bx, by);
-        }
-    return out;
-}
-
 static uint8_t Outline_Colour_For(uint8_t neighbour)
 {
     const Ramp* r = Gen_Ramp_Of(neighbour);
@@ -165,16 +112,6 @@ void Canvas_Outline(Canvas& c, int x, int y, int w, int h, uint8_t colour, bool 
                     break;
                 }
             }
-        }
-}
-
-void Canvas_Recolour(Canvas& c, int x, int y, int w, int h, uint8_t from, uint8_t to)
-{
-    for (int j = std::max(0, y); j < std::min(c.height, y + h); j++)
-        for (int i = std::max(0, x); i < std::min(c.width, x + w); i++) {
-            uint8_t& p = c.pixels[(size_t)j * c.width + i];
-            if (p == from)
-                p = to;
         }
 }
 
@@ -395,14 +332,6 @@ static const SmallGlyph small_caps[] = {
     {'9', {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."}},
 };
 
-int Small_Caps_Width(const char* text)
-{
-    int w = 0;
-    for (int n = 0; text[n]; n++)
-        w += text[n] == ' ' ? 4 : 6;
-    return w > 0 ? w - 1 : 0;
-}
-
 void Draw_Small_Caps(Canvas& c, int x, int y, const char* text, uint8_t colour)
 {
     for (int n = 0; text[n]; n++) {
@@ -430,11 +359,6 @@ uint32_t Rng_Next(Rng& r)
     x ^= x << 5;
     r.state = x;
     return x;
-}
-
-float Rng_Float(Rng& r)
-{
-    return (float)(Rng_Next(r) >> 8) / 16777216.0f;
 }
 
 int Rng_Range(Rng& r, int lo, int hi)
