@@ -119,8 +119,9 @@ for png in "$menu_png" "$help_png" "$play_png" "$confirm_png"; do
     [ -f "$png" ] || fail "the runner wrote no $png"
 done
 
-# --- An X server of our own; it picks a free display and names it when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.err" &
+# --- An X server of our own, black behind the windows; it picks a free display and
+# names it when it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.err" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$scratch/display" ] && break
@@ -146,15 +147,19 @@ start_game() {
 
 # Captures the window until it shows the picture (window_picture's arguments after the
 # name), for up to the given seconds; 1 when it never did, its last verdict in said.
+# With capture_root set, the whole screen is captured instead.
 said=
+capture_root=
 shown_within() {
     local seconds=$1 name=$2
     shift 2
     local deadline=$(( $(now_ms) + seconds * 1000 ))
     local capture=$scratch/capture-${name// /-}.xwd
     said="no capture"
+    local source=(-id "$window")
+    [ -n "$capture_root" ] && source=(-root)
     while :; do
-        if xwd -id "$window" -silent -out "$capture" 2>/dev/null; then
+        if xwd "${source[@]}" -silent -out "$capture" 2>/dev/null; then
             said=$("$PICTURE" "$capture" "$@") && { echo "$name: $said"; return 0; }
         fi
         [ "$(now_ms)" -lt "$deadline" ] || return 1
@@ -206,6 +211,17 @@ start_game "$run"
 xdotool keydown Escape
 wait_for menu "$menu_png"
 xdotool keyup Escape
+# The whole screen, not only the window: the picture whole and centred, nothing else lit.
+capture_root=1
+wait_for "menu on the screen" "$menu_png"
+# Alt+Enter asks for full-screen (or back); with no window manager to grant it, the
+# window must go on showing the whole picture either way.
+for _ in 1 2; do
+    xdotool key alt+Return
+    sleep 0.3
+    wait_for "menu on the screen after Alt+Enter" "$menu_png"
+done
+capture_root=
 xdotool keydown h
 wait_for help "$help_png"
 xdotool keyup h
