@@ -69,10 +69,13 @@ else
 fi
 
 cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -n1)
+guest=$(lscpu | sed -n 's/^Hypervisor vendor: *//p' | head -n1)
+[ -z "$guest" ] || cpu="$cpu, $guest guest"
+load=$(cut -d' ' -f1 /proc/loadavg)
 cores=$(nproc)
-kind=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
+kind=$(cat "$build/bench/build_type.txt" 2>/dev/null || echo "unknown")
 
-awk -v cpu="$cpu" -v cores="$cores" -v kind="$kind" -v day="$(date +%Y-%m-%d)" '
+awk -v cpu="$cpu" -v cores="$cores" -v load="$load" -v kind="$kind" -v day="$(date +%Y-%m-%d)" '
 { f[$1] = $2 }
 function row(figure, measured, target, ratio) {
     met = ratio < 1 ? "yes" : "**no**"
@@ -81,7 +84,7 @@ function row(figure, measured, target, ratio) {
     count++
 }
 END {
-    printf "Measured %s on %s (%d cores), %s build.\n\n", day, cpu, cores, kind
+    printf "Measured %s on %s, %d cores (load average %s at the end), %s build.\n\n", day, cpu, cores, load, kind
     print "| Figure | Measured | Target | Ratio | Met |"
     print "|---|---|---|---|---|"
     frame = f["Play_Frame_Work"] / 1e6

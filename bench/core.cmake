@@ -19,3 +19,8 @@ if(TARGET zonkar_data)
   target_compile_definitions(bench_startup PRIVATE ZONKAR_BENCH_DATA="${CMAKE_BINARY_DIR}/data")
   add_dependencies(bench_startup zonkar_data)
 endif()
+
+# The table names the build it measured.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" ZONKAR_BENCH_TYPE_UPPER)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/build_type.txt
+  "${CMAKE_BUILD_TYPE} (${CMAKE_CXX_FLAGS_${ZONKAR_BENCH_TYPE_UPPER}})\n")

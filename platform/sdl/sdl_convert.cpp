@@ -19,10 +19,16 @@ void Sdl_Convert_Picture(const uint8_t* pixels, int32_t pitch, int width, int he
         int x = 0;
         // Eight indices in one load; left to itself the compiler gathers, which is slower.
         for (; x + 8 <= width; x += 8) {
-            uint64_t eight;
-            memcpy(&eight, src + x, 8);
-            for (int k = 0; k < 8; k++, eight >>= 8)
-                dst[x + k] = lookup[eight & 0xFF];
+            uint64_t q;
+            memcpy(&q, src + x, 8);
+            dst[x + 0] = lookup[q & 0xFF];
+            dst[x + 1] = lookup[(q >> 8) & 0xFF];
+            dst[x + 2] = lookup[(q >> 16) & 0xFF];
+            dst[x + 3] = lookup[(q >> 24) & 0xFF];
+            dst[x + 4] = lookup[(q >> 32) & 0xFF];
+            dst[x + 5] = lookup[(q >> 40) & 0xFF];
+            dst[x + 6] = lookup[(q >> 48) & 0xFF];
+            dst[x + 7] = lookup[q >> 56];
         }
         for (; x < width; x++)
             dst[x] = lookup[src[x]];
