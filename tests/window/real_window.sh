@@ -141,7 +141,7 @@ start_game() {
     window=$(timeout 10 xdotool search --sync --limit 1 --name "^$TITLE\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] || { cat "$dir.out"; fail "no window named \"$TITLE\""; }
     # SDL passes keys on only while its window has the focus.
-    xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+    timeout 5 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
     [ "$(xdotool getwindowfocus)" = "$window" ] || fail "the window did not take the focus"
 }
 
