@@ -121,6 +121,8 @@ END {
             "<= 2 frames", late / 2)
     }
     printf "\nRatio: measured / target; for the frame period, its distance from 33 ms / the distance allowed.\n"
+    if ("sdl_present_mean_ms" in f)
+        printf "The SDL window'"'"'s whole present of a play picture (conversion, scaling, the put to X) took %.3f ms on average.\n", f["sdl_present_mean_ms"]
     printf "%d of %d figures meet their targets.\n", count - missed, count
     exit missed > 0
 }' "$figures" | tee "$build/bench/results.md"

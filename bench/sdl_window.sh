@@ -87,8 +87,11 @@ BEGIN {
 }
 { kind[NR] = $1; at[NR] = $2 }
 END {
-    for (i = 1; i <= NR; i++)
-        if (kind[i] == "F" && at[i] > play_from && at[i] < play_to) flip[++flips] = at[i]
+    for (i = 1; i <= NR; i++) {
+        if (kind[i] == "F" && at[i] > play_from && at[i] < play_to) { flip[++flips] = at[i]; pending = at[i] }
+        # The window'"'"'s whole present of a play picture: conversion, scaling and the put to X.
+        if (kind[i] == "S" && pending != "") { present_sum += at[i] - pending; presents++; pending = "" }
+    }
     # The first play frame follows the new game set-up: periods start at the second.
     for (i = 2; i <= flips && periods < 1000; i++) gap[++periods] = (flip[i + 1] - flip[i]) / 1000
     sum = 0
@@ -96,6 +99,7 @@ END {
     n = periods
     for (i = 2; i <= n; i++) { v = gap[i]; j = i - 1; while (j > 0 && gap[j] > v) { gap[j + 1] = gap[j]; j-- } gap[j + 1] = v }
     p99 = gap[int(n * 0.99 + 0.5) > 0 ? int(n * 0.99 + 0.5) : 1]
+    printf "sdl_present_mean_ms %.3f\n", presents ? present_sum / presents / 1000 : 0
     printf "play_frames %d\nplay_period_mean_ms %.3f\nplay_period_p99_ms %.3f\nplay_period_max_ms %.3f\n", n, sum / n, p99, gap[n]
     # A press shows once the game has read it, flipped the next picture and the window shown it.
     worst = 0; shown = 0
