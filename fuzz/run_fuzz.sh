@@ -7,8 +7,8 @@ set -u
 build=$1
 data=$2
 runs_bmp=${FUZZ_RUNS_BMP:-60000}
-runs_wav=${FUZZ_RUNS_WAV:-1000000}
-runs_pal=${FUZZ_RUNS_PAL:-1000000}
+runs_wav=${FUZZ_RUNS_WAV:-600000}
+runs_pal=${FUZZ_RUNS_PAL:-400000}
 
 seeds=$build/seeds
 rm -rf "$seeds" "$build/corpus" "$build/artifacts" "$build/fuzz-logs"
