@@ -30,7 +30,7 @@ export ZONKAR_FRAME_LOG="$work/frames.log"
 
 (cd "$build/data" && exec ../zonkar) >"$work/game.out" 2>&1 &
 game_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name "Zonkar By Vantorel" | head -n1)
+window=$(timeout 10 xdotool search --sync --onlyvisible --name "Zonkar By Vantorel" | head -n1) || true
 [ -n "$window" ] || { echo "sdl_window: no window appeared" >&2; exit 2; }
 sleep 0.5
 xdotool mousemove 512 384 windowfocus --sync "$window"
