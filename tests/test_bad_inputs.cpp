@@ -11,7 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <regex>
+#include <cctype>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,32 +180,59 @@ std::string Screen_Entry(const std::string& file)
     return Cant_Open(file, INTRO, Source_Line(INTRO, {"(\"" + file + "\", __LINE__)"}));
 }
 
-// The intro's fill entry, where only the line of the fill may move: the entries of a
-// row are matched as a pattern in which this one marker stands for it.
+// The intro's fill entry, where only the line of the fill may move: in a row's list of
+// entries this marker stands for it.
 const char* const FILL_ENTRY = "<fill entry>";
 
-std::string Literal(const std::string& text)
+// Digits, then a line end; the length taken, or 0.
+size_t Number_Line(const std::string& text, size_t at)
 {
-    std::string pattern;
-    for (char c : text) {
-        if (strchr("\\^$.|?*+()[]{}", c))
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
+    size_t n = 0;
+    while (at + n < text.size() && isdigit((unsigned char)text[at + n]))
+        n++;
+    return n > 0 && at + n < text.size() && text[at + n] == '\n' ? n + 1 : 0;
 }
 
-std::string Log_Pattern(const std::vector<std::string>& entries)
+// The start line: the date as mm/dd/yy and the time as hh:mm:ss.
+size_t Start_Line(const std::string& log)
 {
-    std::string pattern;
+    const std::string shape = "---START---99/99/99 99:99:99---\n";
+    if (log.size() < shape.size())
+        return 0;
+    for (size_t i = 0; i < shape.size(); i++)
+        if (shape[i] == '9' ? !isdigit((unsigned char)log[i]) : log[i] != shape[i])
+            return 0;
+    return shape.size();
+}
+
+// The log after its start line holds exactly these entries and the end line.
+int Log_Holds(const std::string& text, const std::vector<std::string>& entries)
+{
+    const std::string fill = "\nResult of DDraw_Fill_Surface(lpddsprimary, ...)=0\n" + std::string(INTRO) + "\n";
+    size_t at = 0;
     for (const std::string& e : entries) {
-        if (e == FILL_ENTRY)
-            pattern += Literal("\nResult of DDraw_Fill_Surface(lpddsprimary, ...)=0\n" + std::string(INTRO) + "\n") +
-                       "[0-9]+\n";
-        else
-            pattern += Literal(e);
+        if (e == FILL_ENTRY) {
+            if (text.compare(at, fill.size(), fill) != 0)
+                return 0;
+            size_t n = Number_Line(text, at + fill.size());
+            if (!n)
+                return 0;
+            at += fill.size() + n;
+        } else {
+            if (text.compare(at, e.size(), e) != 0)
+                return 0;
+            at += e.size();
+        }
     }
-    return pattern + Literal("---END---\n");
+    return text.substr(at) == "---END---\n";
+}
+
+std::string Entries_Text(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (const std::string& e : entries)
+        text += e == FILL_ENTRY ? "\nResult of DDraw_Fill_Surface(lpddsprimary, ...)=0\n" + std::string(INTRO) + "\n<line>\n" : e;
+    return text + "---END---\n";
 }
 
 // ---------------------------------------------------------------------------
@@ -351,7 +378,7 @@ std::vector<Row> Bad_Input_Rows(const Generated& g)
          bmp(g.frames1, [](BmpLayout& l) { l.bits = 4; }), GAME_GOES_ON, {Animation_Entry(3), fill}, {}},
         {"BMP of 32 bits: the world", world, bmp(g.world, [](BmpLayout& l) { l.bits = 32; }), GAME_GOES_ON,
          {Art_Entry(world), fill}, {}},
-        {"BMP 641 wide with padded rows: the sheet loads skewed", sheet, Bmp_Encode(wide_sheet), GAME_GOES_ON,
+        {"BMP 641 wide with padded rows: the sheet loads", sheet, Bmp_Encode(wide_sheet), GAME_GOES_ON,
          {fill}, {}},
         {"BMP with biSizeImage 0: the world loads", world, bmp(g.world, [](BmpLayout& l) { l.size_image = 0; }),
          GAME_GOES_ON, {fill}, {}},
@@ -488,7 +515,6 @@ TEST(BadInputs, EachFileIsLoggedAndHandledAsItsKindMust)
         calls.push_back(r.call);
     const std::vector<int> codes = Runner_Run_All(calls, 4);
 
-    const std::regex start_line("---START---\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d---\n");
     for (size_t i = 0; i < rows.size(); i++) {
         const Row& row = rows[i];
         const RowRun& r = runs[i];
@@ -507,12 +533,11 @@ TEST(BadInputs, EachFileIsLoggedAndHandledAsItsKindMust)
             continue;
         }
 
-        std::string log = Read_Text(log_path);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(log, m, start_line, std::regex_constants::match_continuous)) << log;
-        const std::string after_start = log.substr((size_t)m.length());
-        const std::string pattern = Log_Pattern(row.log);
-        EXPECT_TRUE(std::regex_match(after_start, std::regex(pattern))) << after_start << "\ndoes not match\n" << pattern;
+        const std::string log = Read_Text(log_path);
+        const size_t start = Start_Line(log);
+        EXPECT_GT(start, 0u) << log;
+        EXPECT_TRUE(start && Log_Holds(log.substr(start), row.log))
+            << log << "\nafter the start line, expected:\n" << Entries_Text(row.log);
 
         int plays = 0;
         for (const std::string& s : sounds)
