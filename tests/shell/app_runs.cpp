@@ -262,7 +262,8 @@ TEST(IntroRuns, EscapeDuringTheClosingSoundLeavesItPlaying)
 {
     std::string data = Fresh_Data();
     AppRun first = Run_App(data, "", Limits(12));
-    const SoundEvent* doh = Find_Sound(Sound_Events(first.result), "play", "SND_DOH");
+    std::vector<SoundEvent> first_sounds = Sound_Events(first.result);
+    const SoundEvent* doh = Find_Sound(first_sounds, "play", "SND_DOH");
     ASSERT_NE(doh, nullptr);
 
     uint32_t press = doh->tick + Ms(DATA_DOH_SAMPLES) / 2;
