@@ -62,7 +62,7 @@ asan-build: deps
 
 # 100,000 play frames under AddressSanitizer.
 soak: asan-build
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -L soak
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -V -L soak
 
 # Each fuzz target for a fixed number of runs; FUZZ_RUNS_BMP, FUZZ_RUNS_WAV and
 # FUZZ_RUNS_PAL change the counts.
