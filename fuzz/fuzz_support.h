@@ -10,18 +10,27 @@
 
 #include "platform/win.h"
 
+inline std::string fuzz_scratch_dir, fuzz_scratch_path;
+
+// Gone with the process when it ends normally; a crash leaves it for a look.
+inline void Fuzz_Remove_Scratch(void)
+{
+    unlink(fuzz_scratch_path.c_str());
+    rmdir(fuzz_scratch_dir.c_str());
+}
+
 // The scratch file of this process, in /dev/shm when it exists.
 inline const std::string& Fuzz_Scratch_Path(const char* name)
 {
-    static std::string path;
-    if (path.empty()) {
+    if (fuzz_scratch_path.empty()) {
         const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
-        std::string dir = std::string(base) + "/zonkar-fuzz-XXXXXX";
-        if (!mkdtemp(dir.data()))
+        fuzz_scratch_dir = std::string(base) + "/zonkar-fuzz-XXXXXX";
+        if (!mkdtemp(fuzz_scratch_dir.data()))
             abort();
-        path = dir + "/" + name;
+        fuzz_scratch_path = fuzz_scratch_dir + "/" + name;
+        atexit(Fuzz_Remove_Scratch);
     }
-    return path;
+    return fuzz_scratch_path;
 }
 
 // Replaces the scratch file's contents with the input.
