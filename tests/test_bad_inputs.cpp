@@ -301,13 +301,22 @@ std::string Visit_Script(uint32_t m)
 // The flow of every present of that visit.
 std::vector<int64_t> Visit_Flows(uint32_t m)
 {
-    std::vector<int64_t> flows(m - 1, 0);   // the intro's animation
-    flows.insert(flows.end(), 3, 1);        // the menu three times
-    flows.insert(flows.end(), 26, 5);       // play up to the frame that reads the pause key
-    flows.push_back(10);
-    flows.insert(flows.end(), 9, 5);        // play up to the frame that reads Escape
-    flows.push_back(1);
-    flows.push_back(7);
+    const struct {
+        uint32_t presents;
+        int64_t flow;
+    } stretches[] = {
+        {m - 1, 0},   // the intro's animation
+        {3, 1},       // the menu three times
+        {26, 5},      // play up to the frame that reads the pause key
+        {1, 10},
+        {9, 5},       // play up to the frame that reads Escape
+        {1, 1},
+        {1, 7},
+    };
+    std::vector<int64_t> flows;
+    for (const auto& stretch : stretches)
+        for (uint32_t i = 0; i < stretch.presents; i++)
+            flows.push_back(stretch.flow);
     return flows;
 }
 
