@@ -113,8 +113,12 @@ int Bitmap_Load_File(BitmapFile* bitmap, const char* file_name)
         }
     }
 
-    // The pixel data is the last data_bytes bytes of the file, and lies behind the headers.
-    const int64_t headers_end = FILE_HEADER_BYTES + INFO_HEADER_BYTES + (depth == 8 ? COLOUR_TABLE_BYTES : 0);
+    // The pixel data is the last data_bytes bytes of the file, and lies behind the headers
+    // and the colour table the file says it stores (biClrUsed entries, 0 meaning all 256).
+    // A shorter table leaves pixels inside the 1024 bytes read as the table.
+    const uint32_t used = info->biClrUsed;
+    const int64_t table_bytes = depth == 8 ? 4 * (int64_t)(used && used < 256 ? used : 256) : 0;
+    const int64_t headers_end = FILE_HEADER_BYTES + INFO_HEADER_BYTES + table_bytes;
     if (File_Seek(file, -data_bytes, FILE_FROM_END) < headers_end)
         return Fail(file);
     uint8_t* data = (uint8_t*)malloc((size_t)data_bytes);

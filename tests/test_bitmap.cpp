@@ -109,6 +109,36 @@ TEST(Bitmap, SixteenBitValuesAreKeptAndOnlyTheRowsReversed)
     Bitmap_Unload_File(&b);
 }
 
+// A table of only biClrUsed entries: the loader still takes 1024 bytes as the table
+// and finds the pixels from the end of the file, so the picture comes out whole.
+TEST(Bitmap, AShortColourTableStillFindsThePixelsFromTheEnd)
+{
+    struct Case {
+        int32_t width, height;
+        uint32_t colours;
+    };
+    const Case cases[] = {{32, 32, 16}, {64, 16, 2}, {40, 30, 200}};
+    for (const Case& c : cases) {
+        BmpSpec s;
+        s.width = c.width;
+        s.height = c.height;
+        s.data.clear();
+        for (int r = 0; r < c.height; r++)  // bottom row first
+            s.data.insert(s.data.end(), (size_t)c.width, (uint8_t)(100 + r));
+        std::vector<uint8_t> bytes = Bmp_Bytes(s);
+        bytes.erase(bytes.begin() + 54 + 4 * c.colours, bytes.begin() + 54 + 1024);
+        Put32(bytes, 10, 54 + 4 * c.colours);
+        Put32(bytes, 46, c.colours);
+        BitmapFile b = {};
+        ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(bytes).c_str()), 1) << c.colours;
+        EXPECT_EQ(b.pixels[0], 100 + c.height - 1) << c.colours;
+        EXPECT_EQ(b.pixels[(size_t)c.width * c.height - 1], 100) << c.colours;
+        EXPECT_EQ(b.palette[1].peRed, 3) << c.colours;
+        EXPECT_EQ(b.palette[1].peBlue, 1) << c.colours;
+        Bitmap_Unload_File(&b);
+    }
+}
+
 // One 24-bit pixel blue 0x10, green 0x20, red 0xF8, by the display's pixel format.
 TEST(Bitmap, TwentyFourBitPixelsBecomeTheDisplaysSixteenBitLayout)
 {
@@ -193,6 +223,16 @@ TEST(Bitmap, RefusedFilesLeaveThePictureAsItWas)
         {"cut inside the colour table", cut(Bmp_Bytes(BmpSpec{}), 600)},
         {"cut inside the pixels", cut(Bmp_Bytes(BmpSpec{}), 54 + 1024 + 5)},
         {"empty file", {}},
+        {"16-colour table, cut inside the pixels", [&] {
+             BmpSpec s;
+             s.width = 32;
+             s.height = 32;
+             s.data.assign(1024, 5);
+             std::vector<uint8_t> v = Bmp_Bytes(s);
+             v.erase(v.begin() + 54 + 64, v.begin() + 54 + 1024);
+             Put32(v, 46, 16);
+             return cut(v, v.size() - 10);
+         }()},
     };
     BmpSpec old;
     old.data = {9, 9, 9, 9, 8, 8, 8, 8};
