@@ -318,6 +318,27 @@ TEST_F(PlayFrame, ThrowKeysHeldInTheFlood)
     }
 }
 
+// Super mode is counted down before the throw asks for it: its last frame no longer
+// lets him throw from the flood.
+TEST_F(PlayFrame, ThrowFromTheFloodSeesThisFramesSuperTimer)
+{
+    struct Case {
+        uint8_t key;
+        int super_timer, thrown;
+    } cases[] = {
+        {DIK_C, 1, 0}, {DIK_C, 2, 1}, {DIK_Z, 1, 0}, {DIK_Z, 2, 1},
+    };
+    for (const Case& c : cases) {
+        Rules_Empty_Field();
+        Rules_Put_Player(2, 9);
+        game_state.in_flood = 1;
+        game_state.super_timer = c.super_timer;
+        Rules_Frame({c.key});
+        EXPECT_EQ(game_state.shots_left, c.thrown ? 4 : 5) << "key " << (int)c.key << ", super " << c.super_timer;
+        EXPECT_EQ(shot_sprite.state, c.thrown) << "key " << (int)c.key << ", super " << c.super_timer;
+    }
+}
+
 TEST_F(PlayFrame, ThrowHitsTheNeighbouringSectorAtOnce)
 {
     struct Case {
