@@ -9,7 +9,9 @@
 
 #include "shell/app_fixtures.h"
 #include "app/flow.h"
+#include "game/actors.h"
 #include "game/game_state.h"
+#include "game/ring.h"
 
 namespace {
 
@@ -188,6 +190,41 @@ TEST_F(ShellFlow, InfoScreensWithoutTheirPictures)
         EXPECT_EQ(Read_Text_File(dir + "/test.err"), Cant_Open_Entry(c.path, "app/intro.cpp", line));
         EXPECT_EQ(scratch_bitmap.pixels, nullptr);
         ErrorLog = fopen((dir + "/test.err").c_str(), "a");
+    }
+}
+
+// A level won in the very frame that Escape or pause leaves play: the other screen
+// comes first, and the won level is found again on the first play frame back.
+TEST_F(ShellFlow, AWonLevelWaitsForTheMenuOrThePause)
+{
+    const struct {
+        const char* name;
+        std::vector<uint8_t> leave_play;
+        int screen;
+        std::vector<uint8_t> back_to_play;
+    } cases[] = {
+        {"Escape", {DIK_ESCAPE}, FLOW_MENU, {DIK_P}},
+        {"P", {DIK_P}, FLOW_PAUSED, {DIK_ESCAPE}},
+        {"PAUSE", {DIK_PAUSE}, FLOW_PAUSED, {DIK_ESCAPE}},
+    };
+    Angle_Tables_Build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Headless_Reset(0);
+        EXPECT_EQ(Frame_From(FLOW_START, {}), FLOW_MENU);
+        // Every enemy gone, nothing on the field to touch.
+        for (Actor& e : enemies)
+            e.alive = 0;
+        for (auto& ring : occupancy)
+            for (int32_t& cell : ring)
+                if (cell == CELL_ENEMY)
+                    cell = CELL_EMPTY;
+        game_state.enemies_left = 0;
+
+        EXPECT_EQ(Frame_From(FLOW_PLAY, c.leave_play), c.screen);
+        EXPECT_EQ(Frame_From(FlowState, c.back_to_play), FLOW_PLAY);
+        EXPECT_EQ(Frame_From(FlowState, {}), FLOW_LEVEL_WON);
+        EXPECT_EQ(game_state.phase, PHASE_PLAYING);
     }
 }
 
