@@ -57,10 +57,23 @@ static uint16_t Pack_Rgb(uint8_t r, uint8_t g, uint8_t b)
     return (uint16_t)((r / 8) * 2048 + (g / 4) * 32 + (b / 8));
 }
 
+static int Load_Into(BitmapFile* bitmap, const char* file_name);
+
+// A refused file leaves the record whole as it was, so that its headers go on
+// describing the pixels it still holds and no cut-out reads past them.
 int Bitmap_Load_File(BitmapFile* bitmap, const char* file_name)
 {
     if (!bitmap || !file_name)
         return 0;
+    const BitmapFile before = *bitmap;
+    if (Load_Into(bitmap, file_name))
+        return 1;
+    *bitmap = before;
+    return 0;
+}
+
+static int Load_Into(BitmapFile* bitmap, const char* file_name)
+{
     int file = File_Open_Read(file_name);
     if (file == FILE_ERROR)
         return 0;

@@ -239,9 +239,14 @@ TEST(Bitmap, RefusedFilesLeaveThePictureAsItWas)
     for (const Case& c : cases) {
         BitmapFile b = {};
         ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(old)).c_str()), 1);
-        uint8_t* before = b.pixels;
+        const BitmapFile before = b;
         EXPECT_EQ(Bitmap_Load_File(&b, Write_Bmp(c.bytes).c_str()), 0) << c.what;
-        EXPECT_EQ(b.pixels, before) << c.what;
+        EXPECT_EQ(b.pixels, before.pixels) << c.what;
+        // The headers still describe the pixels held, so cut-outs stay inside them.
+        EXPECT_EQ(memcmp(&b.info_header, &before.info_header, sizeof(b.info_header)), 0) << c.what;
+        EXPECT_EQ(b.file_header.bfType, before.file_header.bfType) << c.what;
+        EXPECT_EQ(b.file_header.bfSize, before.file_header.bfSize) << c.what;
+        EXPECT_EQ(memcmp(b.palette, before.palette, sizeof(b.palette)), 0) << c.what;
         EXPECT_EQ(Pixels(b, 8), (std::vector<uint8_t>{8, 8, 8, 8, 9, 9, 9, 9})) << c.what;
         Bitmap_Unload_File(&b);
     }
