@@ -1,8 +1,10 @@
-// Shared by the graphics tests: a window for the display, and reading pixels back.
+// Shared by the graphics tests: a window for the display, reading pixels back, and a sheet held by hand.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
+#include "graphics/bitmap.h"
 #include "platform/ddraw.h"
 #include "platform/win.h"
 
@@ -59,3 +61,20 @@ inline void Graphics_Write_Surface(DDSurface* surface, const std::vector<uint8_t
             memory[(size_t)y * pitch + x] = rows[(size_t)y * w + x];
     DD_Surface_Unlock(surface);
 }
+
+// A loaded 8-bit sheet held by hand: pixel (x, y) = (x + 3 * y) % 251 + 1, never 0.
+struct Sheet {
+    BitmapFile bitmap = {};
+    Sheet(int w, int h)
+    {
+        bitmap.info_header.biWidth = w;
+        bitmap.info_header.biHeight = h;
+        bitmap.info_header.biBitCount = 8;
+        bitmap.pixels = (uint8_t*)malloc((size_t)w * h);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                bitmap.pixels[(size_t)y * w + x] = Value(x, y);
+    }
+    ~Sheet() { free(bitmap.pixels); }
+    static uint8_t Value(int x, int y) { return (uint8_t)((x + 3 * y) % 251 + 1); }
+};

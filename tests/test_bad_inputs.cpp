@@ -135,21 +135,6 @@ Bytes Text(const std::string& s)
 // What the log must hold
 // ---------------------------------------------------------------------------
 
-// The first line of one of our sources holding every piece, or 0.
-int Source_Line(const char* source, const std::vector<std::string>& pieces)
-{
-    std::ifstream in(std::string(ZONKAR_SOURCE_DIR) + "/" + source);
-    std::string line;
-    for (int n = 1; std::getline(in, line); n++) {
-        size_t found = 0;
-        for (const std::string& p : pieces)
-            found += line.find(p) != std::string::npos;
-        if (found == pieces.size())
-            return n;
-    }
-    return 0;
-}
-
 const char* const CATALOGUE = "app/asset_catalogue.cpp";
 const char* const INTRO = "app/intro.cpp";
 
@@ -160,24 +145,24 @@ std::string Cant_Open(const std::string& path, const char* source, int line)
 
 std::string Sound_Entry(const std::string& file)
 {
-    return Cant_Open(file, CATALOGUE, Source_Line(CATALOGUE, {"Load_Sound(", "\"" + file + "\""}));
+    return Cant_Open(file, CATALOGUE, Test_Source_Line_With(CATALOGUE, {"Load_Sound(", "\"" + file + "\""}));
 }
 
 // Pictures the catalogue loads at start-up, by their literal path in the source.
 std::string Art_Entry(const std::string& file)
 {
-    return Cant_Open(file, CATALOGUE, Source_Line(CATALOGUE, {"Load_Bitmap_Logged(\"" + file + "\""}));
+    return Cant_Open(file, CATALOGUE, Test_Source_Line_With(CATALOGUE, {"Load_Bitmap_Logged(\"" + file + "\""}));
 }
 
 std::string Animation_Entry(int number)
 {
     return Cant_Open("ZKART/ZonkarAnimFrames" + std::to_string(number) + ".BMP", CATALOGUE,
-                     Source_Line(CATALOGUE, {"Load_Bitmap_Logged(path"}));
+                     Test_Source_Line_With(CATALOGUE, {"Load_Bitmap_Logged(path"}));
 }
 
 std::string Screen_Entry(const std::string& file)
 {
-    return Cant_Open(file, INTRO, Source_Line(INTRO, {"(\"" + file + "\", __LINE__)"}));
+    return Cant_Open(file, INTRO, Test_Source_Line_With(INTRO, {"(\"" + file + "\", __LINE__)"}));
 }
 
 // The intro's fill entry, where only the line of the fill may move: in a row's list of
@@ -500,6 +485,7 @@ TEST(BadInputs, EachFileIsLoggedAndHandledAsItsKindMust)
         r.outputs = base + "/out";
         Copy_Tree(g.dir, r.data);
         std::filesystem::remove(r.data + "/.stamp");
+        std::filesystem::remove(r.data + "/Zonkar.err");   // left by an earlier run in the data dir
         std::filesystem::create_directories(r.outputs);
         chmod(base.c_str(), 0755);
         chmod(r.outputs.c_str(), 0777);

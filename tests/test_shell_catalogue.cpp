@@ -78,7 +78,7 @@ SoundId* const SOUND_IDS[] = {
 
 int Catalogue_Line(const std::vector<std::string>& pieces)
 {
-    return Source_Line_With("app/asset_catalogue.cpp", pieces);
+    return Test_Source_Line_With("app/asset_catalogue.cpp", pieces);
 }
 
 TEST_F(ShellCatalogue, SoundsLoadInOrderUntilTheFirstFailure)

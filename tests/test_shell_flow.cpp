@@ -186,7 +186,7 @@ TEST_F(ShellFlow, InfoScreensWithoutTheirPictures)
 
         fclose(ErrorLog);
         ErrorLog = nullptr;
-        int line = Source_Line_With("app/intro.cpp", {"Show_Picture_Screen(", c.path});
+        int line = Test_Source_Line_With("app/intro.cpp", {"Show_Picture_Screen(", c.path});
         EXPECT_EQ(Read_Text_File(dir + "/test.err"), Cant_Open_Entry(c.path, "app/intro.cpp", line));
         EXPECT_EQ(scratch_bitmap.pixels, nullptr);
         ErrorLog = fopen((dir + "/test.err").c_str(), "a");

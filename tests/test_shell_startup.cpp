@@ -94,7 +94,7 @@ void Expect_Start_Line(const StartupRun& run, std::string* rest)
 
 int Sound_Load_Line(const std::string& file)
 {
-    return Source_Line_With("app/asset_catalogue.cpp", {"Load_Sound(", "\"" + file + "\""});
+    return Test_Source_Line_With("app/asset_catalogue.cpp", {"Load_Sound(", "\"" + file + "\""});
 }
 
 struct StartupCase {

@@ -25,23 +25,6 @@ void Open_Once(void)
     ASSERT_EQ(DDraw_Open_Display(640, 480, 8, 0), 1);
 }
 
-// A loaded 8-bit sheet held by hand: pixel (x, y) = (x + 3 * y) % 251 + 1, never 0.
-struct Sheet {
-    BitmapFile bitmap = {};
-    Sheet(int w, int h)
-    {
-        bitmap.info_header.biWidth = w;
-        bitmap.info_header.biHeight = h;
-        bitmap.info_header.biBitCount = 8;
-        bitmap.pixels = (uint8_t*)malloc((size_t)w * h);
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++)
-                bitmap.pixels[(size_t)y * w + x] = Value(x, y);
-    }
-    ~Sheet() { free(bitmap.pixels); }
-    static uint8_t Value(int x, int y) { return (uint8_t)((x + 3 * y) % 251 + 1); }
-};
-
 Sprite Make(int w, int h, int frames, uint32_t attributes = SPRITE_DRAWN | 1)
 {
     Sprite s = {};

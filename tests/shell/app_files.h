@@ -97,22 +97,6 @@ inline std::string Read_Text_File(const std::string& path)
     return std::string(b.begin(), b.end());
 }
 
-// The number of the first line of a source file of ours that holds every one of the
-// given pieces of text, or 0 when none does.
-inline int Source_Line_With(const char* source, const std::vector<std::string>& pieces)
-{
-    std::ifstream in(std::string(ZONKAR_SOURCE_DIR) + "/" + source);
-    std::string line;
-    for (int n = 1; std::getline(in, line); n++) {
-        size_t found = 0;
-        for (const std::string& p : pieces)
-            found += line.find(p) != std::string::npos;
-        if (found == pieces.size())
-            return n;
-    }
-    return 0;
-}
-
 // The three-line entry of a file that cannot be loaded.
 inline std::string Cant_Open_Entry(const std::string& path, const char* source, int line)
 {

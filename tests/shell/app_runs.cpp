@@ -88,7 +88,7 @@ std::string After_Start_Line(const std::string& log)
 std::string Fill_Entry(void)
 {
     return "\nResult of DDraw_Fill_Surface(lpddsprimary, ...)=0\napp/intro.cpp\n" +
-           std::to_string(Source_Line_With("app/intro.cpp", {"Fill_Primary_Logged(", "__LINE__"})) + "\n";
+           std::to_string(Test_Source_Line_With("app/intro.cpp", {"Fill_Primary_Logged(", "__LINE__"})) + "\n";
 }
 
 struct SoundEvent {
@@ -487,7 +487,7 @@ TEST(MissingFiles, EachIsLoggedAndTheRunGoesOnWithoutIt)
         fs::remove(data + "/" + c.file);
         AppRun run = Run_App(data, c.script);
         EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
-        int line = Source_Line_With(c.source, c.pieces);
+        int line = Test_Source_Line_With(c.source, c.pieces);
         ASSERT_GT(line, 0);
         std::string entry = Cant_Open_Entry(c.file, c.source, line);
         // The pictures loaded at start-up come before the intro's fill.
@@ -520,7 +520,7 @@ TEST(MissingFiles, AnAnimationFileLeavesItsFramesEmpty)
     EXPECT_EQ(shown_filled.size(), 4u);
     EXPECT_EQ(shown_empty.size(), 1u);
     EXPECT_EQ(shown_filled.count(*shown_empty.begin()), 0u);
-    int line = Source_Line_With("app/asset_catalogue.cpp", {"Load_Bitmap_Logged(path"});
+    int line = Test_Source_Line_With("app/asset_catalogue.cpp", {"Load_Bitmap_Logged(path"});
     EXPECT_EQ(After_Start_Line(run.log),
               Cant_Open_Entry("ZKART/ZonkarAnimFrames3.BMP", "app/asset_catalogue.cpp", line) + Fill_Entry());
 }
@@ -532,7 +532,7 @@ TEST(MissingFiles, ASplashOfTheWrongSizeIsRefused)
     Test_Write_File(data + "/ZKART/ZONKARSPLASH.BMP", Bmp8(320, 240, [](int x, int y) { return Pattern(x, y); }));
     AppRun run = Run_App(data, "p1 +X\np2 -X +Y\n");
     EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
-    int line = Source_Line_With("app/intro.cpp", {"Load_Full_Screen_Picture(", "ZONKARSPLASH.BMP"});
+    int line = Test_Source_Line_With("app/intro.cpp", {"Load_Full_Screen_Picture(", "ZONKARSPLASH.BMP"});
     EXPECT_EQ(After_Start_Line(run.log),
               Cant_Open_Entry("ZKART/ZONKARSPLASH.BMP", "app/intro.cpp", line) + "---END---\n");
     EXPECT_EQ(Find_Sound(Sound_Events(run.result), "play", "SND_SPLASH"), nullptr);

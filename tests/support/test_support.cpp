@@ -37,6 +37,20 @@ std::vector<uint8_t> Test_Read_File(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+int Test_Source_Line_With(const char* source, const std::vector<std::string>& pieces)
+{
+    std::ifstream in(std::string(ZONKAR_SOURCE_DIR) + "/" + source);
+    std::string line;
+    for (int n = 1; std::getline(in, line); n++) {
+        size_t found = 0;
+        for (const std::string& p : pieces)
+            found += line.find(p) != std::string::npos;
+        if (found == pieces.size())
+            return n;
+    }
+    return 0;
+}
+
 std::string Test_Data_Dir(void)
 {
     std::string dir = std::string(ZONKAR_BINARY_DIR) + "/data";

@@ -9,5 +9,8 @@ std::string Test_Temp_Dir(const char* tag);
 void Test_Write_File(const std::string& path, const std::vector<uint8_t>& bytes);
 void Test_Write_Text(const std::string& path, const std::string& text);
 std::vector<uint8_t> Test_Read_File(const std::string& path);
+// The number of the first line of one of our source files (path from the project
+// root) that holds every one of the pieces, or 0 when none does.
+int Test_Source_Line_With(const char* source, const std::vector<std::string>& pieces);
 // The generated game data (build/data), or "" when it has not been generated.
 std::string Test_Data_Dir(void);
