@@ -7,6 +7,22 @@
 
 static const float PI = 3.14159265f;
 
+// The chrome gold titles of the splash, the menu and the info screens.
+static TitleStyle Gold_Title_Style(uint8_t shadow, int depth, int outline_width, int bold, float bottom)
+{
+    TitleStyle ts;
+    ts.fill = RAMP_GOLD;
+    ts.top = 1.0f;
+    ts.bottom = bottom;
+    ts.outline = Ramp_Shade(RAMP_BROWN, 0);
+    ts.outline_width = outline_width;
+    ts.shadow = shadow;
+    ts.shadow_dx = ts.shadow_dy = depth;
+    ts.bold = bold;
+    ts.chrome = true;
+    return ts;
+}
+
 void Draw_Panel(Canvas& c, int x, int y, int w, int h, int corner, const Ramp& ramp)
 {
     auto inside = [&](int i, int j) {
@@ -149,17 +165,7 @@ Canvas Gen_Splash(void)
     Draw_Twinkle(c, 470.0f, 110.0f, 6.0f);
     Draw_Twinkle(c, 150.0f, 120.0f, 5.0f);
 
-    TitleStyle ts;
-    ts.fill = RAMP_GOLD;
-    ts.top = 1.0f;
-    ts.bottom = 0.38f;
-    ts.outline = Ramp_Shade(RAMP_BROWN, 0);
-    ts.outline_width = 3;
-    ts.shadow = Ramp_Shade(RAMP_SPACE, 0);
-    ts.shadow_dx = ts.shadow_dy = 6;
-    ts.bold = 2;
-    ts.chrome = true;
-    ts.bottom = 0.42f;
+    TitleStyle ts = Gold_Title_Style(Ramp_Shade(RAMP_SPACE, 0), 6, 3, 2, 0.42f);
     Mask title = Text_Mask("ZONKAR", 6, true);
     Draw_Title(c, (SCREEN_W - title.width) / 2, 14, title, ts);
 
@@ -183,16 +189,7 @@ static void Info_Frame(Canvas& c, const char* title)
     // The border is the fill the game puts behind the picture, so nothing flashes.
     Draw_Rect(c, 0, 0, SCREEN_W, SCREEN_H, PAL_BORDER);
     Draw_Panel(c, 8, 8, SCREEN_W - 16, SCREEN_H - 16, 12, RAMP_PANEL);
-    TitleStyle ts;
-    ts.fill = RAMP_GOLD;
-    ts.top = 1.0f;
-    ts.bottom = 0.45f;
-    ts.outline = Ramp_Shade(RAMP_BROWN, 0);
-    ts.outline_width = 2;
-    ts.shadow = Ramp_Shade(RAMP_PANEL, 0);
-    ts.shadow_dx = ts.shadow_dy = 3;
-    ts.chrome = true;
-    ts.bottom = 0.45f;
+    TitleStyle ts = Gold_Title_Style(Ramp_Shade(RAMP_PANEL, 0), 3, 2, 0, 0.45f);
     Mask m = Text_Mask(title, 3, false);
     Draw_Title(c, (SCREEN_W - m.width) / 2, 16, m, ts);
 }
@@ -401,17 +398,7 @@ Canvas Gen_Menu(void)
     const int fx = 1, fy = 1, fw = 299, fh = 478;
     Draw_Panel(c, fx + 4, fy + 4, fw - 8, fh - 8, 18, RAMP_PANEL);
 
-    TitleStyle ts;
-    ts.fill = RAMP_GOLD;
-    ts.top = 1.0f;
-    ts.bottom = 0.4f;
-    ts.outline = Ramp_Shade(RAMP_BROWN, 0);
-    ts.outline_width = 2;
-    ts.shadow = Ramp_Shade(RAMP_PANEL, 0);
-    ts.shadow_dx = ts.shadow_dy = 3;
-    ts.chrome = true;
-    ts.bold = 1;
-    ts.bottom = 0.42f;
+    TitleStyle ts = Gold_Title_Style(Ramp_Shade(RAMP_PANEL, 0), 3, 2, 1, 0.42f);
     Mask title = Text_Mask("ZONKAR", 4, true);
     Draw_Title(c, fx + (fw - title.width) / 2, fy + 22, title, ts);
 
