@@ -85,6 +85,26 @@ int32_t DD_Set_Display_Mode(DDObject* dd, int width, int height, int bpp)
 // ----------------------------------------------------------------------------
 // Surfaces
 
+// Rows start on cache lines. The Windows C runtime has no aligned_alloc, and what its
+// own aligned allocation gives must go back through its own free.
+static uint8_t* Surface_Memory_Alloc(size_t bytes)
+{
+#ifdef _WIN32
+    return (uint8_t*)_aligned_malloc(bytes, 64);
+#else
+    return (uint8_t*)aligned_alloc(64, bytes);
+#endif
+}
+
+static void Surface_Memory_Free(uint8_t* memory)
+{
+#ifdef _WIN32
+    _aligned_free(memory);
+#else
+    free(memory);
+#endif
+}
+
 static DDSurface* Surface_New(int width, int height, uint32_t caps)
 {
     // Wider than the row on purpose: code that takes the width for the pitch shows.
@@ -93,7 +113,7 @@ static DDSurface* Surface_New(int width, int height, uint32_t caps)
     DDSurface* s = (DDSurface*)calloc(1, sizeof(DDSurface));
     if (!s)
         return nullptr;
-    s->memory = (uint8_t*)aligned_alloc(64, bytes);
+    s->memory = Surface_Memory_Alloc(bytes);
     if (!s->memory) {
         free(s);
         return nullptr;
@@ -269,7 +289,7 @@ int32_t DD_Surface_Release(DDSurface* surface)
         return DDERR_UNSUPPORTED;  // they live as long as the display
     if (surface->locked || surface->dc_out)
         return DDERR_SURFACEBUSY;
-    free(surface->memory);
+    Surface_Memory_Free(surface->memory);
     surface->memory = nullptr;
     surface->released = 1;
     return DD_OK;

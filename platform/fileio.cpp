@@ -8,6 +8,14 @@
 
 enum { FILE_MAX_OPEN = 16 };
 
+// Windows opens in text mode unless told otherwise, and has its own name for not
+// handing the descriptor to child programs.
+#ifdef _WIN32
+static const int OPEN_FLAGS = O_RDONLY | O_BINARY | O_NOINHERIT;
+#else
+static const int OPEN_FLAGS = O_RDONLY | O_CLOEXEC;
+#endif
+
 static int descriptors[FILE_MAX_OPEN];
 static int open_flags[FILE_MAX_OPEN];
 
@@ -29,7 +37,7 @@ int File_Open_Read(const char* path)
     }
     if (slot < 0)
         return FILE_ERROR;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open(path, OPEN_FLAGS);
     if (fd < 0)
         return FILE_ERROR;
     // A directory opens on POSIX but is no file to read.

@@ -1,0 +1,134 @@
+// Sound out through waveOut: three blocks of 10 ms in turn, refilled by a thread of
+// ours that pulls the mixer, so at most 30 ms are queued ahead of the game. Without an
+// output device the mixer is pulled in real time from the poll, so sound statuses
+// and the waits on them behave as with sound.
+#include <windows.h>
+
+#include <cstdio>
+#include <mmsystem.h>
+
+#include "platform/win32/win32_device.h"
+
+enum { AUDIO_BLOCKS = 3, AUDIO_BLOCK_MS = 10, AUDIO_MAX_BLOCK_FRAMES = 1024 };
+
+static void (*mix_function)(int16_t* out, int frames);
+static int mix_rate;
+static int block_frames;
+static CRITICAL_SECTION mixer_lock;
+static HWAVEOUT output;
+static HANDLE block_done;
+static HANDLE feeder;
+static volatile LONG stopping;
+static WAVEHDR headers[AUDIO_BLOCKS];
+static int16_t blocks[AUDIO_BLOCKS][AUDIO_MAX_BLOCK_FRAMES];
+
+static int silent;
+static uint64_t silent_start_us;
+static uint64_t silent_frames;
+static int16_t silent_block[AUDIO_MAX_BLOCK_FRAMES];
+
+static void Fill_And_Queue(WAVEHDR* header)
+{
+    EnterCriticalSection(&mixer_lock);
+    mix_function((int16_t*)header->lpData, block_frames);
+    LeaveCriticalSection(&mixer_lock);
+    waveOutWrite(output, header, sizeof *header);
+}
+
+static DWORD WINAPI Feed_Output(LPVOID unused)
+{
+    (void)unused;
+    while (!stopping) {
+        WaitForSingleObject(block_done, 50);
+        for (WAVEHDR& header : headers)
+            if (!stopping && (header.dwFlags & WHDR_DONE))
+                Fill_And_Queue(&header);
+    }
+    return 0;
+}
+
+static void Start_Silent(const char* why)
+{
+    fprintf(stderr, "zonkar: no sound device (%s); sound is mixed silently\n", why);
+    silent = 1;
+    silent_start_us = W32_Now_Us();
+    silent_frames = 0;
+}
+
+int W32_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
+{
+    if (rate <= 0 || !mix)
+        return 0;
+    if (mix_function)
+        return mix == mix_function && rate == mix_rate;
+    mix_function = mix;
+    mix_rate = rate;
+    block_frames = rate * AUDIO_BLOCK_MS / 1000;
+    if (block_frames > AUDIO_MAX_BLOCK_FRAMES)
+        block_frames = AUDIO_MAX_BLOCK_FRAMES;
+    InitializeCriticalSection(&mixer_lock);
+    WAVEFORMATEX format = {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = (DWORD)rate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 2;
+    format.nAvgBytesPerSec = (DWORD)rate * 2;
+    block_done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!block_done ||
+        waveOutOpen(&output, WAVE_MAPPER, &format, (DWORD_PTR)block_done, 0, CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+        output = nullptr;
+        Start_Silent("waveOutOpen failed");
+        return 1;
+    }
+    for (int i = 0; i < AUDIO_BLOCKS; i++) {
+        headers[i].lpData = (LPSTR)blocks[i];
+        headers[i].dwBufferLength = (DWORD)(block_frames * (int)sizeof(int16_t));
+        waveOutPrepareHeader(output, &headers[i], sizeof headers[i]);
+        Fill_And_Queue(&headers[i]);
+    }
+    feeder = CreateThread(nullptr, 0, Feed_Output, nullptr, 0, nullptr);
+    if (feeder)
+        SetThreadPriority(feeder, THREAD_PRIORITY_TIME_CRITICAL);
+    return 1;
+}
+
+void W32_Audio_Lock(void)
+{
+    if (mix_function)
+        EnterCriticalSection(&mixer_lock);
+}
+
+void W32_Audio_Unlock(void)
+{
+    if (mix_function)
+        LeaveCriticalSection(&mixer_lock);
+}
+
+void W32_Audio_Poll(void)
+{
+    if (!silent)
+        return;
+    uint64_t due = (W32_Now_Us() - silent_start_us) * (uint64_t)mix_rate / 1000000u;
+    while (silent_frames < due) {
+        uint64_t left = due - silent_frames;
+        int count = left < (uint64_t)block_frames ? (int)left : block_frames;
+        mix_function(silent_block, count);
+        silent_frames += (uint64_t)count;
+    }
+}
+
+// At exit: the feeder stops before the program's statics go, so nothing mixes over them.
+// The output is reset, not waited for: the queued blocks are at most 30 ms.
+void W32_Audio_Close(void)
+{
+    silent = 0;
+    if (!output)
+        return;
+    InterlockedExchange(&stopping, 1);
+    SetEvent(block_done);
+    if (feeder)
+        WaitForSingleObject(feeder, 200);
+    waveOutReset(output);
+    output = nullptr;
+}

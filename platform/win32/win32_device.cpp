@@ -1,0 +1,91 @@
+// The seam on Windows: each device call handed to the window, clock or sound file.
+// The poll gives the processor back while the game spins on the clock or the keyboard.
+#include "platform/device.h"
+#include "platform/win32/win32_device.h"
+
+// Polls within one millisecond that run free before the rest of it is slept away:
+// a frame's few reads in a row lose nothing, a busy wait sleeps.
+enum { FREE_POLLS_PER_MS = 4 };
+
+static uint64_t poll_ms;
+static int polls_this_ms;
+
+int Dev_Open_Window(const char* title, int width, int height)
+{
+    return W32_Window_Open(title, width, height);
+}
+
+void Dev_Set_Fullscreen(int fullscreen)
+{
+    W32_Window_Set_Fullscreen(fullscreen);
+}
+
+void Dev_Show_Cursor(int show)
+{
+    W32_Window_Show_Cursor(show);
+}
+
+// Milliseconds since the system started, as the game's tick count has always been.
+uint32_t Dev_Ticks(void)
+{
+    return (uint32_t)(W32_Now_Us() / 1000u);
+}
+
+void Dev_Poll(void)
+{
+    uint64_t now_ms = W32_Now_Us() / 1000u;
+    if (now_ms == poll_ms && ++polls_this_ms > FREE_POLLS_PER_MS) {
+        W32_Sleep_Until_Ms(now_ms + 1);
+        now_ms = W32_Now_Us() / 1000u;
+    }
+    if (now_ms == poll_ms)
+        return;
+    poll_ms = now_ms;
+    polls_this_ms = 0;
+    W32_Window_Pump();
+    W32_Audio_Poll();
+}
+
+void Dev_Pump_Events(void)
+{
+    W32_Window_Pump();
+}
+
+int Dev_Close_Requested(void)
+{
+    return W32_Window_Close_Requested();
+}
+
+void Dev_Key_Snapshot(uint8_t keys[256])
+{
+    W32_Window_Keys(keys);
+}
+
+int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const PALETTEENTRY palette[256])
+{
+    // A DIB's colour table is blue, green, red, reserved in memory.
+    uint32_t colours[256];
+    for (int i = 0; i < 256; i++)
+        colours[i] = (uint32_t)palette[i].peRed << 16 | (uint32_t)palette[i].peGreen << 8 | palette[i].peBlue;
+    return W32_Window_Present(pixels, pitch, width, height, colours);
+}
+
+void Dev_Picture_Flipped(void)
+{
+    W32_Frame_Log('F');
+}
+
+int Dev_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
+{
+    return W32_Audio_Open(rate, mix);
+}
+
+void Dev_Audio_Lock(void)
+{
+    W32_Audio_Lock();
+}
+
+void Dev_Audio_Unlock(void)
+{
+    W32_Audio_Unlock();
+}

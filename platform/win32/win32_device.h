@@ -1,0 +1,32 @@
+// Shared between the Windows device's own files. Plain types only: the files that
+// include <windows.h> cannot also see the seam's RECT and PALETTEENTRY.
+#pragma once
+#include <cstdint>
+
+// Microseconds from the performance counter; the device's clock and its pacing.
+uint64_t W32_Now_Us(void);
+// Sleeps until the given millisecond of W32_Now_Us (the system timer set to 1 ms).
+void W32_Sleep_Until_Ms(uint64_t ms);
+
+// The window: 640x480 of client area, resizable, Alt+Enter to a borderless full screen.
+int W32_Window_Open(const char* title, int width, int height);
+void W32_Window_Set_Fullscreen(int fullscreen);
+void W32_Window_Show_Cursor(int show);
+// Takes every waiting message; keys, focus, size and close are handled here.
+void W32_Window_Pump(void);
+int W32_Window_Close_Requested(void);
+// An 8-bit picture through its colours (0x00RRGGBB, as a DIB's colour table holds them).
+int W32_Window_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const uint32_t colours[256]);
+// Every key by scan code, 0x80 if held or pressed since the last read.
+void W32_Window_Keys(uint8_t out[256]);
+
+// Sound: the mixer pulled by the output's thread, or in real time from the poll when
+// there is no output.
+int W32_Audio_Open(int rate, void (*mix)(int16_t* out, int frames));
+void W32_Audio_Lock(void);
+void W32_Audio_Unlock(void);
+void W32_Audio_Poll(void);
+void W32_Audio_Close(void);
+
+// ZONKAR_FRAME_LOG=path: a line per flip (F), picture shown (S) and key change (K).
+void W32_Frame_Log(char kind);

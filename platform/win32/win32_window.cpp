@@ -1,0 +1,307 @@
+// The Windows window: the 8-bit picture drawn through GDI from a DIB with the current
+// colours, scaled with its aspect kept; keys by scan code while the window has the
+// focus; Alt+Enter for a borderless full screen on the window's monitor; a close
+// from the desktop only raises the request, the game takes its own way out.
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/devkit/devkit.h"
+#include "platform/win32/win32_device.h"
+#include "platform/win32/win32_keymap.h"
+
+static const wchar_t WINDOW_CLASS[] = L"ZonkarWindow";
+enum { WINDOW_MIN_WIDTH = 320, WINDOW_MIN_HEIGHT = 240 };
+enum { PICTURE_MAX_WIDTH = 640, PICTURE_MAX_HEIGHT = 480 };
+enum { KEY_HELD = 0x80 };
+
+static HWND window;
+static HDC window_dc;
+static int close_requested;
+static int cursor_shown = 1;
+
+// The last picture, kept so that an exposed or resized window is drawn again.
+static uint8_t picture[PICTURE_MAX_WIDTH * PICTURE_MAX_HEIGHT];
+static int picture_width;
+static int picture_height;
+static int has_picture;
+static struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+} dib;
+
+// A key is held from its down to its up; a down also stays pending until the next read.
+static uint8_t keys_held[256];
+static uint8_t keys_pressed[256];
+
+static int fullscreen_on;
+static WINDOWPLACEMENT windowed_placement;
+static LONG windowed_style;
+
+static void Paint_Bars(HDC dc, int out_w, int out_h, const DkRect& dest)
+{
+    HBRUSH black = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    RECT bars[4] = {
+        {0, 0, out_w, dest.y},
+        {0, dest.y + dest.h, out_w, out_h},
+        {0, dest.y, dest.x, dest.y + dest.h},
+        {dest.x + dest.w, dest.y, out_w, dest.y + dest.h},
+    };
+    for (const RECT& bar : bars)
+        if (bar.right > bar.left && bar.bottom > bar.top)
+            FillRect(dc, &bar, black);
+}
+
+static void Draw_Picture(HDC dc)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    int out_w = client.right - client.left;
+    int out_h = client.bottom - client.top;
+    if (!has_picture) {
+        FillRect(dc, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        return;
+    }
+    DkRect dest;
+    Dk_Fit_Picture(out_w, out_h, picture_width, picture_height, &dest);
+    Paint_Bars(dc, out_w, out_h, dest);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, dest.x, dest.y, dest.w, dest.h, 0, 0, picture_width, picture_height, picture,
+                  (const BITMAPINFO*)&dib, DIB_RGB_COLORS, SRCCOPY);
+}
+
+static void Toggle_Fullscreen(void)
+{
+    W32_Window_Set_Fullscreen(!fullscreen_on);
+}
+
+// Keys as the game reads them; Alt+Enter belongs to the window and never reaches the game.
+static void Handle_Key(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    int down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    int alt = (lparam >> 29) & 1;
+    int repeat = (lparam >> 30) & 1;
+    if (down && alt && wparam == VK_RETURN) {
+        if (!repeat)
+            Toggle_Fullscreen();
+        return;
+    }
+    unsigned scan = (unsigned)(lparam >> 16) & 0xFFu;
+    int extended = (lparam >> 24) & 1;
+    uint8_t code = W32_Key_Code((unsigned)wparam, scan, extended, MapVirtualKeyW((UINT)wparam, MAPVK_VK_TO_VSC_EX));
+    if (!code)
+        return;
+    if (down) {
+        if (!keys_held[code])
+            keys_pressed[code] = KEY_HELD;
+        keys_held[code] = KEY_HELD;
+    } else {
+        keys_held[code] = 0;
+    }
+}
+
+static void Forget_Keys(void)
+{
+    memset(keys_held, 0, sizeof keys_held);
+    memset(keys_pressed, 0, sizeof keys_pressed);
+}
+
+static LRESULT CALLBACK Window_Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        // The game closes itself: teardown, the log's end line, then the window goes.
+        close_requested = 1;
+        return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        Handle_Key(message, wparam, lparam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wparam == VK_F4)
+            break;  // Alt+F4: the system turns it into WM_CLOSE
+        Handle_Key(message, wparam, lparam);
+        return 0;
+    case WM_SYSCOMMAND:
+        // Alt or F10 alone would enter the menu loop, which stops the game until the next key.
+        if ((wparam & 0xFFF0) == SC_KEYMENU)
+            return 0;
+        break;
+    case WM_KILLFOCUS:
+        // Keys are only ours while the window has focus; a key released elsewhere must not stick.
+        Forget_Keys();
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lparam) == HTCLIENT && !cursor_shown) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        break;
+    case WM_GETMINMAXINFO: {
+        RECT frame = {0, 0, WINDOW_MIN_WIDTH, WINDOW_MIN_HEIGHT};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        MINMAXINFO* info = (MINMAXINFO*)lparam;
+        info->ptMinTrackSize.x = frame.right - frame.left;
+        info->ptMinTrackSize.y = frame.bottom - frame.top;
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd, &paint);
+        Draw_Picture(dc);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_SIZE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+// Pixels are the screen's own, not scaled by the system for its DPI setting, so the
+// picture stays sharp: per-monitor where the system has it, system-wide before that.
+static void Ask_For_Dpi_Awareness(void)
+{
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    typedef BOOL(WINAPI * SetContext)(HANDLE);
+    SetContext set_context = user ? (SetContext)(void*)GetProcAddress(user, "SetProcessDpiAwarenessContext") : nullptr;
+    if (set_context && set_context((HANDLE)-4))  // per-monitor, version 2
+        return;
+    SetProcessDPIAware();
+}
+
+int W32_Window_Open(const char* title, int width, int height)
+{
+    wchar_t wide_title[128];
+    if (!MultiByteToWideChar(CP_UTF8, 0, title, -1, wide_title, 128))
+        wide_title[0] = 0;
+    if (window) {
+        SetWindowTextW(window, wide_title);
+        return 1;
+    }
+    if (width <= 0 || height <= 0 || width > PICTURE_MAX_WIDTH || height > PICTURE_MAX_HEIGHT)
+        return 0;
+    Ask_For_Dpi_Awareness();
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = Window_Proc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    if (!wc.hIcon)
+        wc.hIcon = LoadIconW(nullptr, (LPCWSTR)IDI_APPLICATION);
+    wc.hCursor = LoadCursorW(nullptr, (LPCWSTR)IDC_ARROW);
+    wc.hbrBackground = nullptr;
+    wc.lpszClassName = WINDOW_CLASS;
+    if (!RegisterClassExW(&wc))
+        return 0;
+    DWORD style = WS_OVERLAPPEDWINDOW;
+    RECT frame = {0, 0, width, height};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    window = CreateWindowExW(0, WINDOW_CLASS, wide_title, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    if (!window)
+        return 0;
+    window_dc = GetDC(window);
+    picture_width = width;
+    picture_height = height;
+    dib.header.biSize = sizeof dib.header;
+    dib.header.biWidth = width;
+    dib.header.biHeight = -height;  // top row first
+    dib.header.biPlanes = 1;
+    dib.header.biBitCount = 8;
+    dib.header.biCompression = BI_RGB;
+    dib.header.biClrUsed = 256;
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    SetForegroundWindow(window);
+    return 1;
+}
+
+void W32_Window_Set_Fullscreen(int fullscreen)
+{
+    fullscreen = fullscreen ? 1 : 0;
+    if (!window || fullscreen == fullscreen_on)
+        return;
+    if (fullscreen) {
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof monitor;
+        windowed_placement.length = sizeof windowed_placement;
+        if (!GetWindowPlacement(window, &windowed_placement) ||
+            !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+            return;
+        windowed_style = GetWindowLongW(window, GWL_STYLE);
+        SetWindowLongW(window, GWL_STYLE, (windowed_style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+        const RECT& r = monitor.rcMonitor;
+        SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    } else {
+        SetWindowLongW(window, GWL_STYLE, windowed_style);
+        SetWindowPlacement(window, &windowed_placement);
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    }
+    fullscreen_on = fullscreen;
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void W32_Window_Show_Cursor(int show)
+{
+    cursor_shown = show ? 1 : 0;
+    if (!cursor_shown && window) {
+        POINT at;
+        RECT client;
+        if (GetCursorPos(&at) && ScreenToClient(window, &at) && GetClientRect(window, &client) &&
+            PtInRect(&client, at))
+            SetCursor(nullptr);
+    }
+}
+
+void W32_Window_Pump(void)
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // No TranslateMessage: the game wants scan codes, not characters.
+        DispatchMessageW(&message);
+    }
+}
+
+int W32_Window_Close_Requested(void)
+{
+    return close_requested;
+}
+
+int W32_Window_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const uint32_t colours[256])
+{
+    if (!window)
+        return 1;
+    int w = width < picture_width ? width : picture_width;
+    int h = height < picture_height ? height : picture_height;
+    for (int y = 0; y < h; y++)
+        memcpy(picture + (size_t)y * (size_t)picture_width, pixels + (ptrdiff_t)y * pitch, (size_t)w);
+    memcpy(dib.colours, colours, sizeof dib.colours);
+    has_picture = 1;
+    Draw_Picture(window_dc);
+    GdiFlush();
+    W32_Frame_Log('S');
+    return 1;
+}
+
+void W32_Window_Keys(uint8_t out[256])
+{
+    static uint8_t last_read[256];
+    for (int i = 0; i < 256; i++)
+        out[i] = keys_held[i] | keys_pressed[i];
+    memset(keys_pressed, 0, sizeof keys_pressed);
+    if (memcmp(last_read, out, sizeof last_read) != 0) {
+        memcpy(last_read, out, sizeof last_read);
+        W32_Frame_Log('K');
+    }
+}
