@@ -126,7 +126,8 @@ int Game_Startup(void)
 {
     srand(Clock_Start());
 
-    ErrorLog = fopen(ERROR_LOG_NAME, "w");
+    // Binary: the log is the same bytes on every system, LF line ends on Windows too.
+    ErrorLog = fopen(ERROR_LOG_NAME, "wb");
     if (!ErrorLog)
         return 0;
     Log_Start_Line();

@@ -1,6 +1,6 @@
 # Cross-building the Windows programs with Debian's mingw-w64 (64-bit, POSIX threads,
-# so std::thread and std::mutex are there). Programs built for Windows run here under
-# Wine: CMake uses it as the emulator, so ctest runs the test programs through it.
+# so std::thread and std::mutex are there). cmake/windows.cmake makes Wine the emulator
+# that runs the programs built here.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,8 +14,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-find_program(ZONKAR_WINE NAMES wine wine64)
-if(ZONKAR_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZONKAR_WINE})
-endif()

@@ -38,6 +38,10 @@ std::string Run_Generator(const char* tag)
 {
     std::string dir = Test_Temp_Dir(tag);
     std::string command = std::string("\"") + ZONKAR_GEN + "\" \"" + dir + "\"";
+#ifdef _WIN32
+    // cmd /c drops the first and the last quote of the line: one more pair keeps both paths.
+    command = "\"" + command + "\"";
+#endif
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return dir;
 }

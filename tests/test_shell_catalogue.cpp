@@ -46,7 +46,7 @@ protected:
         dir = Test_Temp_Dir("catalogue");
         log_path = dir + "/test.err";
         ASSERT_EQ(chdir(dir.c_str()), 0);
-        ErrorLog = fopen(log_path.c_str(), "w");
+        ErrorLog = fopen(log_path.c_str(), "wb");
         ASSERT_NE(ErrorLog, nullptr);
     }
     void TearDown() override
@@ -61,7 +61,7 @@ protected:
     {
         fclose(ErrorLog);
         std::string text = Read_Text_File(log_path);
-        ErrorLog = fopen(log_path.c_str(), "w");
+        ErrorLog = fopen(log_path.c_str(), "wb");
         return text;
     }
 

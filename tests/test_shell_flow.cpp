@@ -36,7 +36,7 @@ protected:
         late_key_at = UINT32_MAX;
         dir = Test_Temp_Dir("flow");
         ASSERT_EQ(chdir(dir.c_str()), 0);
-        ErrorLog = fopen((dir + "/test.err").c_str(), "w");
+        ErrorLog = fopen((dir + "/test.err").c_str(), "wb");
         game_state = GAME_STATE_INITIAL;
         // A screen that never returns fails here instead of hanging the suite.
         alarm(60);
@@ -180,7 +180,7 @@ TEST_F(ShellFlow, InfoScreensWithoutTheirPictures)
         if (c.present_but_wrong_size)
             Test_Write_File(dir + "/" + c.path, Bmp8(320, 240, [](int x, int y) { return (uint8_t)(x + y); }));
         fclose(ErrorLog);
-        ErrorLog = fopen((dir + "/test.err").c_str(), "w");
+        ErrorLog = fopen((dir + "/test.err").c_str(), "wb");
 
         EXPECT_EQ(Frame_From(c.from, {}), FLOW_MENU);
 
@@ -189,7 +189,7 @@ TEST_F(ShellFlow, InfoScreensWithoutTheirPictures)
         int line = Test_Source_Line_With("app/intro.cpp", {"Show_Picture_Screen(", c.path});
         EXPECT_EQ(Read_Text_File(dir + "/test.err"), Cant_Open_Entry(c.path, "app/intro.cpp", line));
         EXPECT_EQ(scratch_bitmap.pixels, nullptr);
-        ErrorLog = fopen((dir + "/test.err").c_str(), "a");
+        ErrorLog = fopen((dir + "/test.err").c_str(), "ab");
     }
 }
 

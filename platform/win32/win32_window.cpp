@@ -205,8 +205,15 @@ int W32_Window_Open(const char* title, int width, int height)
     DWORD style = WS_OVERLAPPEDWINDOW;
     RECT frame = {0, 0, width, height};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    window = CreateWindowExW(0, WINDOW_CLASS, wide_title, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    // The picture centred on the main monitor's work area, the frame kept inside it.
+    int frame_w = frame.right - frame.left;
+    int frame_h = frame.bottom - frame.top;
+    RECT work = {0, 0, frame_w, frame_h};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    int x = work.left + (work.right - work.left - width) / 2 + frame.left;
+    int y = work.top + (work.bottom - work.top - height) / 2 + frame.top;
+    window = CreateWindowExW(0, WINDOW_CLASS, wide_title, style, x > work.left ? x : work.left,
+                             y > work.top ? y : work.top, frame_w, frame_h, nullptr, nullptr, instance, nullptr);
     if (!window)
         return 0;
     window_dc = GetDC(window);

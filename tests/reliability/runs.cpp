@@ -13,9 +13,12 @@
 
 extern char** environ;
 
+// ZONKAR_TEST_RUNNER names another build of the runner to drive (the Windows one
+// under Wine); otherwise the one built beside the tests.
 std::string Runner_Program(void)
 {
-    return ZONKAR_RUNNER;
+    const char* other = getenv("ZONKAR_TEST_RUNNER");
+    return other && *other ? other : ZONKAR_RUNNER;
 }
 
 pid_t Runner_Start(const RunnerCall& call)

@@ -60,8 +60,14 @@ TEST(RunnerInterface, ScriptErrorsNameTheirLine)
         RunResult r = Run_Raw({"--data", "DATA", "--script", dir + "/s.txt", "--max-ms", "10",
                                "--trace", dir + "/t.jsonl"});
         EXPECT_EQ(r.exit_code, 2) << c.text;
-        std::string where = dir + "/s.txt:" + std::to_string(c.line) + ":";
-        EXPECT_NE(r.err.find(where), std::string::npos) << c.text << " -> " << r.err;
+        std::string script = dir + "/s.txt";
+        std::string where = script + ":" + std::to_string(c.line) + ":";
+        // The Windows runner under Wine is handed the path in Wine's form, Z:\tmp\...
+        std::string wine_script = "Z:" + script;
+        std::replace(wine_script.begin(), wine_script.end(), '/', '\\');
+        std::string wine_where = wine_script + ":" + std::to_string(c.line) + ":";
+        EXPECT_TRUE(r.err.find(where) != std::string::npos || r.err.find(wine_where) != std::string::npos)
+            << c.text << " -> " << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir + "/t.jsonl")) << "nothing runs after a script error";
         std::filesystem::remove_all(dir);
     }

@@ -13,9 +13,12 @@
 
 namespace fs = std::filesystem;
 
+// ZONKAR_TEST_RUNNER names another build of the runner to drive (the Windows one
+// under Wine); otherwise the one built beside the tests.
 std::string Runner_Path(void)
 {
-    return ZONKAR_RUNNER;
+    const char* other = getenv("ZONKAR_TEST_RUNNER");
+    return other && *other ? other : ZONKAR_RUNNER;
 }
 
 std::string Generated_Data_Dir(void)

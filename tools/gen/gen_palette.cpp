@@ -93,7 +93,8 @@ void Gen_Build_Palette(Rgb out[256])
 
 int Gen_Write_Palette_File(const std::string& path, const Rgb palette[256])
 {
-    FILE* f = std::fopen(path.c_str(), "w");
+    // Binary: the same bytes from the generator on every system.
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return 0;
     for (int i = 0; i < 256; i++)

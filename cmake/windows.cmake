@@ -1,0 +1,36 @@
+# The Windows build, cross-compiled with cmake/toolchain-mingw64.cmake from the same
+# CMake files as the Linux one. Included by the top-level CMakeLists.txt when WIN32.
+# The programs need no DLL that Windows does not have: the C and C++ runtimes of the
+# compiler and its threads library are linked in.
+
+# localtime_r and M_PI from mingw's headers, which strict C++20 otherwise hides.
+add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS _USE_MATH_DEFINES)
+add_link_options(-static)
+# There is no SDL here: the game is the core on the Win32 device.
+set(ZONKAR_SDL OFF CACHE BOOL "Build the SDL2 game binary" FORCE)
+
+# GoogleTest built for Windows from the sources Debian's googletest package ships.
+set(ZONKAR_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${ZONKAR_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# The headless runner's PNG shots without libpng, which has no Windows build here.
+add_library(zonkar_png_plain OBJECT ${CMAKE_SOURCE_DIR}/tools/headless/png_plain/runner_png_plain.cpp)
+target_include_directories(zonkar_png_plain PUBLIC ${CMAKE_SOURCE_DIR})
+
+# Every Windows program run here (the generator in the build, the tests) goes through
+# build-win/wine-run: Wine in a prefix of the build's own, made once (Wine's first start
+# takes about 10 s), so that later runs start at once and none touches ~/.wine.
+set(ZONKAR_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(ZONKAR_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${ZONKAR_WINE_RUN} @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ZONKAR_WINE_RUN})
+
+# zonkar.exe: the core on the Win32 device, a GUI program (no console window).
+function(zonkar_windows_game)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
+  add_executable(zonkar WIN32 ${sources})
+  target_link_libraries(zonkar PRIVATE zonkar_core winmm gdi32 user32)
+endfunction()

@@ -1,0 +1,58 @@
+# The Windows programs of a cross build (make windows: build-win/) driven from here,
+# under Wine: the whole-program suites with zonkar-headless.exe in place of the runner,
+# the same key scripts through both runners giving the same outputs, and zonkar.exe in
+# a real window. Registered when ZONKAR_WINDOWS_BUILD names that build (make test does).
+set(ZONKAR_WINDOWS_BUILD "" CACHE PATH "A Windows build (make windows) to test under Wine")
+if(NOT ZONKAR_WINDOWS_BUILD)
+  return()
+endif()
+set(win ${ZONKAR_WINDOWS_BUILD})
+if(NOT EXISTS ${win}/wine-run)
+  message(FATAL_ERROR "ZONKAR_WINDOWS_BUILD=${win} is no Windows build: no wine-run in it")
+endif()
+
+# Programs the drivers start as they start the runner: scripts that hand on to Wine.
+foreach(program zonkar-headless zonkar)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows/${program}
+    "#!/bin/sh\nexec '${win}/wine-run' '${win}/${program}.exe' \"$@\"\n")
+  file(CHMOD ${CMAKE_CURRENT_BINARY_DIR}/windows/${program}
+    PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()
+set(win_runner ${CMAKE_CURRENT_BINARY_DIR}/windows/zonkar-headless)
+set(win_game ${CMAKE_CURRENT_BINARY_DIR}/windows/zonkar)
+
+# The scenario suite: planned games won, games lost to time, quitting, the tick wrap.
+foreach(scenario ${ZONKAR_SCENARIOS})
+  add_test(NAME windows.scenario.${scenario} COMMAND scenario_tests --gtest_filter=${scenario})
+  set_tests_properties(windows.scenario.${scenario} PROPERTIES LABELS "windows;scenario;long" TIMEOUT 600
+    ENVIRONMENT ZONKAR_TEST_RUNNER=${win_runner}
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
+endforeach()
+
+# The whole-program runs, but for the read-only directory: Wine runs only as the owner of
+# its prefix, and as root it writes where the directory's mode says it may not.
+foreach(run ${ZONKAR_APP_RUNS})
+  if(run MATCHES "^ReadOnlyDirectory")
+    continue()
+  endif()
+  add_test(NAME windows.app.${run} COMMAND app_runs --gtest_filter=${run})
+  set_tests_properties(windows.app.${run} PROPERTIES LABELS "windows;app;whole" TIMEOUT 300
+    ENVIRONMENT ZONKAR_TEST_RUNNER=${win_runner}
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\."
+    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\] 1 test")
+endforeach()
+
+# The same scripts through both runners: traces, pictures and sound the same bytes.
+add_test(NAME windows.same_runs
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/same_runs.sh
+    $<TARGET_FILE:zonkar-headless> ${win_runner} ${CMAKE_BINARY_DIR}/data)
+set_tests_properties(windows.same_runs PROPERTIES LABELS "windows;whole" TIMEOUT 600)
+
+# zonkar.exe in a real window on its own Xvfb, matched against the headless pictures.
+if(TARGET window_close AND TARGET window_picture)
+  add_test(NAME windows.real_window
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/real_window.sh
+      ${win_game} $<TARGET_FILE:zonkar-headless> ${CMAKE_BINARY_DIR}/data
+      $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close>)
+  set_tests_properties(windows.real_window PROPERTIES LABELS "windows;window" TIMEOUT 240)
+endif()
