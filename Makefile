@@ -7,6 +7,11 @@ CMAKE_FLAGS ?=
 PACKAGES = cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
            libbenchmark-dev xvfb xdotool x11-apps imagemagick time
 
+# The Windows programs: Debian's mingw-w64 cross compiler, GoogleTest's sources, and
+# Wine to run them here; zip packs them.
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64 googletest wine wine64 zip
+WINDOWS_BUILD ?= build-win
+
 # The fuzz targets are built with clang and its libFuzzer.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 
@@ -17,7 +22,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build data run test asan-build bench soak fuzz screenshots clean
+.PHONY: all deps configure build data run test asan-build bench soak fuzz screenshots clean \
+        windows windows-zip
 
 all: build
 
@@ -46,8 +52,12 @@ run: data
 
 # The suite, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # where any report fails the run. The real-window tests run in the first build only.
-test: build
+# The Windows programs are tested too: their own unit tests under Wine, and the Linux
+# build's whole-program and real-window suites driven against them (label windows).
+test: build windows
+	cmake -S . -B $(BUILD) -DZONKAR_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) > /dev/null
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) asan-build
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'soak|sdl'
 
@@ -77,5 +87,16 @@ fuzz: data
 bench: data
 	bench/bench.sh $(BUILD)
 
+# zonkar.exe, zonkar-headless.exe, the generator and the test programs for 64-bit
+# Windows, cross-built with the same CMake files (cmake/toolchain-mingw64.cmake).
+windows:
+	$(MAKE) deps PACKAGES="$(WINDOWS_PACKAGES)"
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# build-win/zonkar-windows.zip: the game, its data beside it and a short README.
+windows-zip: windows
+	cmake --build $(WINDOWS_BUILD) --target windows_zip
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -34,3 +34,12 @@ function(zonkar_windows_game)
   add_executable(zonkar WIN32 ${sources})
   target_link_libraries(zonkar PRIVATE zonkar_core winmm gdi32 user32)
 endfunction()
+
+# build-win/zonkar-windows.zip (make windows-zip): the game with the generated data.
+function(zonkar_windows_zip)
+  add_custom_target(windows_zip
+    COMMAND ${CMAKE_SOURCE_DIR}/cmake/windows_zip.sh $<TARGET_FILE:zonkar> ${CMAKE_BINARY_DIR}/data
+      ${CMAKE_SOURCE_DIR}/cmake/windows-readme.txt ${CMAKE_BINARY_DIR}/zonkar-windows.zip
+    DEPENDS zonkar zonkar_data
+    COMMENT "Packing zonkar-windows.zip")
+endfunction()

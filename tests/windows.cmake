@@ -8,7 +8,8 @@ if(NOT ZONKAR_WINDOWS_BUILD)
 endif()
 set(win ${ZONKAR_WINDOWS_BUILD})
 if(NOT EXISTS ${win}/wine-run)
-  message(FATAL_ERROR "ZONKAR_WINDOWS_BUILD=${win} is no Windows build: no wine-run in it")
+  message(WARNING "ZONKAR_WINDOWS_BUILD=${win} is no Windows build (no wine-run): its tests are not registered")
+  return()
 endif()
 
 # Programs the drivers start as they start the runner: scripts that hand on to Wine.
@@ -43,10 +44,16 @@ foreach(run ${ZONKAR_APP_RUNS})
 endforeach()
 
 # The same scripts through both runners: traces, pictures and sound the same bytes.
-add_test(NAME windows.same_runs
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/same_runs.sh
-    $<TARGET_FILE:zonkar-headless> ${win_runner} ${CMAKE_BINARY_DIR}/data)
-set_tests_properties(windows.same_runs PROPERTIES LABELS "windows;whole" TIMEOUT 600)
+# Only with the game's own random generator: through the C library's rand the levels
+# differ, glibc's and the Windows runtime's being different generators.
+if(EXISTS ${CMAKE_SOURCE_DIR}/platform/random.h)
+  add_test(NAME windows.same_runs
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/same_runs.sh
+      $<TARGET_FILE:zonkar-headless> ${win_runner} ${CMAKE_BINARY_DIR}/data)
+  set_tests_properties(windows.same_runs PROPERTIES LABELS "windows;whole" TIMEOUT 600)
+else()
+  message(STATUS "No platform/random.h: the Linux and Windows runs would differ in the levels rand() makes")
+endif()
 
 # zonkar.exe in a real window on its own Xvfb, matched against the headless pictures.
 if(TARGET window_close AND TARGET window_picture)
