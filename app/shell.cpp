@@ -11,6 +11,7 @@
 #include "graphics/display.h"
 #include "input/keyboard.h"
 #include "platform/clock.h"
+#include "platform/random.h"
 
 enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480, SCREEN_BPP = 8 };
 
@@ -115,7 +116,7 @@ static void Log_Start_Line(void)
 
 int Game_Startup(void)
 {
-    srand(Clock_Start());
+    Plat_Srand(Clock_Start());
 
     ErrorLog = fopen(ERROR_LOG_NAME, "w");
     if (!ErrorLog)
