@@ -16,7 +16,7 @@ foreach(src ${ZONKAR_UNIT_TESTS})
   add_executable(${name} ${src} ${CMAKE_CURRENT_SOURCE_DIR}/support/test_support.cpp
     $<TARGET_OBJECTS:zonkar_dev_headless>)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE zonkar_core GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE zonkar_core zonkar_devkit GTest::gtest GTest::gtest_main)
   # A hung test is ended by ctest's timeout here, where there is no alarm().
   target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/windows_test_compat.h)
   target_compile_definitions(${name} PRIVATE

@@ -15,10 +15,6 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ZONKAR_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# The headless runner's PNG shots without libpng, which has no Windows build here.
-add_library(zonkar_png_plain OBJECT ${CMAKE_SOURCE_DIR}/tools/headless/png_plain/runner_png_plain.cpp)
-target_include_directories(zonkar_png_plain PUBLIC ${CMAKE_SOURCE_DIR})
-
 # Every Windows program run here (the generator in the build, the tests) goes through
 # build-win/wine-run: Wine in a prefix of the build's own, made once (Wine's first start
 # takes about 10 s), so that later runs start at once and none touches ~/.wine.
@@ -28,15 +24,20 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${ZONKAR_WINE_RUN} @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ZONKAR_WINE_RUN})
 
-# zonkar.exe: the core on the Win32 device, a GUI program (no console window).
-function(zonkar_windows_game)
+# zonkar.exe, the core on the Win32 device, a GUI program (no console window); the
+# headless runner, its PNG shots written without libpng; the zip of the game.
+function(zonkar_windows_programs)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
-  add_executable(zonkar WIN32 ${sources})
-  target_link_libraries(zonkar PRIVATE zonkar_core winmm gdi32 user32)
-endfunction()
+  add_executable(zonkar WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp ${sources})
+  target_link_libraries(zonkar PRIVATE zonkar_core zonkar_devkit winmm gdi32 user32)
 
-# build-win/zonkar-windows.zip (make windows-zip): the game with the generated data.
-function(zonkar_windows_zip)
+  set(runner_sources ${ZONKAR_RUNNER_SOURCES})
+  list(FILTER runner_sources EXCLUDE REGEX "runner_png\\.cpp$")
+  add_executable(zonkar-headless ${runner_sources} $<TARGET_OBJECTS:zonkar_dev_headless>
+    ${CMAKE_SOURCE_DIR}/tools/headless/png_plain/runner_png_plain.cpp)
+  target_link_libraries(zonkar-headless PRIVATE zonkar_core zonkar_devkit)
+
+  # build-win/zonkar-windows.zip (make windows-zip): the game with the generated data.
   add_custom_target(windows_zip
     COMMAND ${CMAKE_SOURCE_DIR}/cmake/windows_zip.sh $<TARGET_FILE:zonkar> ${CMAKE_BINARY_DIR}/data
       ${CMAKE_SOURCE_DIR}/cmake/windows-readme.txt ${CMAKE_BINARY_DIR}/zonkar-windows.zip

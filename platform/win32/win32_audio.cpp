@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mmsystem.h>
 
 #include "platform/win32/win32_device.h"
@@ -67,6 +68,7 @@ int W32_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
     if (block_frames > AUDIO_MAX_BLOCK_FRAMES)
         block_frames = AUDIO_MAX_BLOCK_FRAMES;
     InitializeCriticalSection(&mixer_lock);
+    atexit(W32_Audio_Close);
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 1;

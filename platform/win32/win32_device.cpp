@@ -1,6 +1,7 @@
 // The seam on Windows: each device call handed to the window, clock or sound file.
 // The poll gives the processor back while the game spins on the clock or the keyboard.
 #include "platform/device.h"
+#include "platform/devkit/devkit.h"
 #include "platform/win32/win32_device.h"
 
 // Polls within one millisecond that run free before the rest of it is slept away:
@@ -88,4 +89,11 @@ void Dev_Audio_Lock(void)
 void Dev_Audio_Unlock(void)
 {
     W32_Audio_Unlock();
+}
+
+void W32_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, W32Rect* dest)
+{
+    DkRect fit;
+    Dk_Fit_Picture(out_w, out_h, pic_w, pic_h, &fit);
+    *dest = W32Rect{fit.x, fit.y, fit.w, fit.h};
 }

@@ -17,7 +17,7 @@ void W32_Window_Pump(void);
 int W32_Window_Close_Requested(void);
 // An 8-bit picture through its colours (0x00RRGGBB, as a DIB's colour table holds them).
 int W32_Window_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const uint32_t colours[256]);
-// Every key by scan code, 0x80 if held or pressed since the last read.
+// Every key by scan code, 0x80 if held or pressed since the last read (the key latch).
 void W32_Window_Keys(uint8_t out[256]);
 
 // Sound: the mixer pulled by the output's thread, or in real time from the poll when
@@ -27,6 +27,12 @@ void W32_Audio_Lock(void);
 void W32_Audio_Unlock(void);
 void W32_Audio_Poll(void);
 void W32_Audio_Close(void);
+
+// Where the picture goes in the client area (the devkit's fit, handed over in plain types).
+struct W32Rect {
+    int x, y, w, h;
+};
+void W32_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, W32Rect* dest);
 
 // ZONKAR_FRAME_LOG=path: a line per flip (F), picture shown (S) and key change (K).
 void W32_Frame_Log(char kind);

@@ -6,14 +6,13 @@
 
 #include <cstring>
 
-#include "platform/devkit/devkit.h"
+#include "platform/devkit/key_latch.h"
 #include "platform/win32/win32_device.h"
 #include "platform/win32/win32_keymap.h"
 
 static const wchar_t WINDOW_CLASS[] = L"ZonkarWindow";
 enum { WINDOW_MIN_WIDTH = 320, WINDOW_MIN_HEIGHT = 240 };
 enum { PICTURE_MAX_WIDTH = 640, PICTURE_MAX_HEIGHT = 480 };
-enum { KEY_HELD = 0x80 };
 
 static HWND window;
 static HDC window_dc;
@@ -30,15 +29,13 @@ static struct {
     RGBQUAD colours[256];
 } dib;
 
-// A key is held from its down to its up; a down also stays pending until the next read.
-static uint8_t keys_held[256];
-static uint8_t keys_pressed[256];
+static KeyLatch keys;
 
 static int fullscreen_on;
 static WINDOWPLACEMENT windowed_placement;
 static LONG windowed_style;
 
-static void Paint_Bars(HDC dc, int out_w, int out_h, const DkRect& dest)
+static void Paint_Bars(HDC dc, int out_w, int out_h, const W32Rect& dest)
 {
     HBRUSH black = (HBRUSH)GetStockObject(BLACK_BRUSH);
     RECT bars[4] = {
@@ -62,8 +59,8 @@ static void Draw_Picture(HDC dc)
         FillRect(dc, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
         return;
     }
-    DkRect dest;
-    Dk_Fit_Picture(out_w, out_h, picture_width, picture_height, &dest);
+    W32Rect dest;
+    W32_Fit_Picture(out_w, out_h, picture_width, picture_height, &dest);
     Paint_Bars(dc, out_w, out_h, dest);
     SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, dest.x, dest.y, dest.w, dest.h, 0, 0, picture_width, picture_height, picture,
@@ -91,19 +88,10 @@ static void Handle_Key(UINT message, WPARAM wparam, LPARAM lparam)
     uint8_t code = W32_Key_Code((unsigned)wparam, scan, extended, MapVirtualKeyW((UINT)wparam, MAPVK_VK_TO_VSC_EX));
     if (!code)
         return;
-    if (down) {
-        if (!keys_held[code])
-            keys_pressed[code] = KEY_HELD;
-        keys_held[code] = KEY_HELD;
-    } else {
-        keys_held[code] = 0;
-    }
-}
-
-static void Forget_Keys(void)
-{
-    memset(keys_held, 0, sizeof keys_held);
-    memset(keys_pressed, 0, sizeof keys_pressed);
+    if (down)
+        Key_Latch_Down(&keys, code);
+    else
+        Key_Latch_Up(&keys, code);
 }
 
 static LRESULT CALLBACK Window_Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
@@ -130,7 +118,7 @@ static LRESULT CALLBACK Window_Proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
         break;
     case WM_KILLFOCUS:
         // Keys are only ours while the window has focus; a key released elsewhere must not stick.
-        Forget_Keys();
+        Key_Latch_Clear(&keys);
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(lparam) == HTCLIENT && !cursor_shown) {
@@ -304,9 +292,7 @@ int W32_Window_Present(const uint8_t* pixels, int32_t pitch, int width, int heig
 void W32_Window_Keys(uint8_t out[256])
 {
     static uint8_t last_read[256];
-    for (int i = 0; i < 256; i++)
-        out[i] = keys_held[i] | keys_pressed[i];
-    memset(keys_pressed, 0, sizeof keys_pressed);
+    Key_Latch_Read(&keys, out);
     if (memcmp(last_read, out, sizeof last_read) != 0) {
         memcpy(last_read, out, sizeof last_read);
         W32_Frame_Log('K');
