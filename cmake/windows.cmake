@@ -23,13 +23,21 @@ set(ZONKAR_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/wine-run.in ${ZONKAR_WINE_RUN} @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ZONKAR_WINE_RUN})
+# zonkar.exe in a real window has a prefix of its own: Wine ties a prefix's running
+# session to the X display of the program that started it, and the headless programs
+# start theirs with none.
+set(ZONKAR_WINEPREFIX_WINDOW ${CMAKE_BINARY_DIR}/wineprefix-window)
+add_custom_target(wine_prefixes ALL
+  COMMAND ${ZONKAR_WINE_RUN} --prepare
+  COMMAND ${CMAKE_COMMAND} -E env ZONKAR_WINEPREFIX=${ZONKAR_WINEPREFIX_WINDOW} ${ZONKAR_WINE_RUN} --prepare
+  COMMENT "Making the Wine prefixes (once)")
 
 # zonkar.exe, the core on the Win32 device, a GUI program (no console window); the
 # headless runner, its PNG shots written without libpng; the zip of the game.
 function(zonkar_windows_programs)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
   add_executable(zonkar WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp ${sources})
-  target_link_libraries(zonkar PRIVATE zonkar_core zonkar_devkit winmm gdi32 user32)
+  target_link_libraries(zonkar PRIVATE zonkar_core zonkar_devkit winmm gdi32 user32 ole32)
 
   set(runner_sources ${ZONKAR_RUNNER_SOURCES})
   list(FILTER runner_sources EXCLUDE REGEX "runner_png\\.cpp$")

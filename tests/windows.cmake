@@ -13,9 +13,12 @@ if(NOT EXISTS ${win}/wine-run)
 endif()
 
 # Programs the drivers start as they start the runner: scripts that hand on to Wine.
+# The game has the prefix kept for windows (cmake/windows.cmake says why).
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows/zonkar-headless
+  "#!/bin/sh\nexec '${win}/wine-run' '${win}/zonkar-headless.exe' \"$@\"\n")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows/zonkar
+  "#!/bin/sh\nZONKAR_WINEPREFIX='${win}/wineprefix-window' exec '${win}/wine-run' '${win}/zonkar.exe' \"$@\"\n")
 foreach(program zonkar-headless zonkar)
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows/${program}
-    "#!/bin/sh\nexec '${win}/wine-run' '${win}/${program}.exe' \"$@\"\n")
   file(CHMOD ${CMAKE_CURRENT_BINARY_DIR}/windows/${program}
     PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()

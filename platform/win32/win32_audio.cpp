@@ -1,7 +1,7 @@
-// Sound out through waveOut: three blocks of 10 ms in turn, refilled by a thread of
-// ours that pulls the mixer, so at most 30 ms are queued ahead of the game. Without an
-// output device the mixer is pulled in real time from the poll, so sound statuses
-// and the waits on them behave as with sound.
+// Sound out: WASAPI (win32_wasapi.cpp) where the system has it; else waveOut, three
+// blocks of 10 ms in turn refilled by a thread of ours, so at most 30 ms are queued
+// ahead of the game. Without an output device the mixer is pulled in real time from
+// the poll, so sound statuses and the waits on them behave as with sound.
 #include <windows.h>
 
 #include <cstdio>
@@ -28,11 +28,17 @@ static uint64_t silent_start_us;
 static uint64_t silent_frames;
 static int16_t silent_block[AUDIO_MAX_BLOCK_FRAMES];
 
-static void Fill_And_Queue(WAVEHDR* header)
+// The output threads mix under the lock the game's sound calls take.
+static void Mix_Locked(int16_t* out, int frames)
 {
     EnterCriticalSection(&mixer_lock);
-    mix_function((int16_t*)header->lpData, block_frames);
+    mix_function(out, frames);
     LeaveCriticalSection(&mixer_lock);
+}
+
+static void Fill_And_Queue(WAVEHDR* header)
+{
+    Mix_Locked((int16_t*)header->lpData, block_frames);
     waveOutWrite(output, header, sizeof *header);
 }
 
@@ -69,6 +75,8 @@ int W32_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
         block_frames = AUDIO_MAX_BLOCK_FRAMES;
     InitializeCriticalSection(&mixer_lock);
     atexit(W32_Audio_Close);
+    if (W32_Wasapi_Open(rate, Mix_Locked))
+        return 1;
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 1;
@@ -124,6 +132,7 @@ void W32_Audio_Poll(void)
 // The output is reset, not waited for: the queued blocks are at most 30 ms.
 void W32_Audio_Close(void)
 {
+    W32_Wasapi_Close();
     silent = 0;
     if (!output)
         return;
