@@ -46,7 +46,7 @@ function(zonkar_windows_programs)
   target_link_libraries(zonkar-headless PRIVATE zonkar_core zonkar_devkit)
 
   # build-win/zonkar-windows.zip (make windows-zip): the game with the generated data.
-  add_custom_target(windows_zip
+  add_custom_target(windows_zip ALL
     COMMAND ${CMAKE_SOURCE_DIR}/cmake/windows_zip.sh $<TARGET_FILE:zonkar> ${CMAKE_BINARY_DIR}/data
       ${CMAKE_SOURCE_DIR}/cmake/windows-readme.txt ${CMAKE_BINARY_DIR}/zonkar-windows.zip
     DEPENDS zonkar zonkar_data

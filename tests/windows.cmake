@@ -13,11 +13,12 @@ if(NOT EXISTS ${win}/wine-run)
 endif()
 
 # Programs the drivers start as they start the runner: scripts that hand on to Wine.
-# The game has the prefix kept for windows (cmake/windows.cmake says why).
+# The game is the one in the working directory, a copy of the unpacked zip; it has the
+# prefix kept for windows (cmake/windows.cmake says why).
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows/zonkar-headless
   "#!/bin/sh\nexec '${win}/wine-run' '${win}/zonkar-headless.exe' \"$@\"\n")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows/zonkar
-  "#!/bin/sh\nZONKAR_WINEPREFIX='${win}/wineprefix-window' exec '${win}/wine-run' '${win}/zonkar.exe' \"$@\"\n")
+  "#!/bin/sh\nZONKAR_WINEPREFIX='${win}/wineprefix-window' exec '${win}/wine-run' ./zonkar.exe \"$@\"\n")
 foreach(program zonkar-headless zonkar)
   file(CHMOD ${CMAKE_CURRENT_BINARY_DIR}/windows/${program}
     PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -58,11 +59,19 @@ else()
   message(STATUS "No platform/random.h: the Linux and Windows runs would differ in the levels rand() makes")
 endif()
 
-# zonkar.exe in a real window on its own Xvfb, matched against the headless pictures.
+# The zip (make windows-zip) unpacked and looked into.
+set(win_unpacked ${CMAKE_CURRENT_BINARY_DIR}/windows/unpacked)
+add_test(NAME windows.zip
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/unpack_zip.sh ${win}/zonkar-windows.zip ${win_unpacked})
+set_tests_properties(windows.zip PROPERTIES LABELS "windows" TIMEOUT 60 FIXTURES_SETUP windows_zip)
+
+# The zip's game in a real window on its own Xvfb, matched against the headless
+# pictures of its own data; out by X, Y and by closing the window.
 if(TARGET window_close AND TARGET window_picture)
   add_test(NAME windows.real_window
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/real_window.sh
-      ${win_game} $<TARGET_FILE:zonkar-headless> ${CMAKE_BINARY_DIR}/data
+      ${win_game} $<TARGET_FILE:zonkar-headless> ${win_unpacked}/Zonkar
       $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close>)
-  set_tests_properties(windows.real_window PROPERTIES LABELS "windows;window" TIMEOUT 240)
+  set_tests_properties(windows.real_window PROPERTIES LABELS "windows;window" TIMEOUT 240
+    FIXTURES_REQUIRED windows_zip)
 endif()
