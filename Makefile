@@ -84,8 +84,9 @@ fuzz: data
 
 # Every performance figure, measured on this machine, in one table (bench/bench.sh), in
 # the build's own type: RelWithDebInfo (-O2) unless configured otherwise.
-bench: data
-	bench/bench.sh $(BUILD)
+# The Windows program is measured too, under Wine (its figures in a table of their own).
+bench: data windows
+	bench/bench.sh $(BUILD) $(WINDOWS_BUILD)
 
 # zonkar.exe, zonkar-headless.exe, the generator and the test programs for 64-bit
 # Windows, cross-built with the same CMake files (cmake/toolchain-mingw64.cmake).

@@ -1,10 +1,13 @@
 #!/bin/sh
 # make bench: every performance figure of the game, measured on this machine, in one
 # table (also written to BUILD/bench/results.md). Exits 1 when a figure misses.
-# Usage: bench/bench.sh [BUILD_DIR]
+# Usage: bench/bench.sh [BUILD_DIR [WINDOWS_BUILD_DIR]]
+# With a Windows build (make windows), zonkar.exe is measured under Wine too, in a table
+# of its own: Wine's figures, shown beside the targets but not held to them.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
+windows_build=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 log="$build/bench/bench.log"
@@ -68,6 +71,18 @@ else
     say "no Xvfb, xdotool or build/zonkar: the window's figures are left out"
 fi
 
+if [ -n "$windows_build" ]; then
+    if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && [ -x "$windows_build/wine-run" ]; then
+        say "the Windows program under Wine and Xvfb (about a minute)"
+        "$here/windows_window.sh" "$build" "$windows_build" >"$work/win.txt" 2>>"$log" ||
+            { say "the Windows window run failed (see $log)"; exit 2; }
+        cat "$work/win.txt" >>"$log"
+        cat "$work/win.txt" >>"$figures"
+    else
+        say "no Xvfb, xdotool or Windows build in $windows_build: Wine's figures are left out"
+    fi
+fi
+
 cpu=$(lscpu | sed -n 's/^Model name: *//p' | head -n1)
 guest=$(lscpu | sed -n 's/^Hypervisor vendor: *//p' | head -n1)
 [ -z "$guest" ] || cpu="$cpu, $guest guest"
@@ -77,6 +92,9 @@ kind=$(cat "$build/bench/build_type.txt" 2>/dev/null || echo "unknown")
 
 awk -v cpu="$cpu" -v cores="$cores" -v load="$load" -v kind="$kind" -v day="$(date +%Y-%m-%d)" '
 { f[$1] = $2 }
+function wine_row(figure, measured, target, ratio) {
+    printf "| %s | %s | %s | %.2f |\n", figure, measured, target, ratio
+}
 function row(figure, measured, target, ratio) {
     met = ratio < 1 ? "yes" : "**no**"
     if (ratio >= 1) missed++
@@ -124,5 +142,26 @@ END {
     if ("sdl_present_mean_ms" in f)
         printf "The SDL window'"'"'s whole present of a play picture (conversion, scaling, the put to X) took %.3f ms on average.\n", f["sdl_present_mean_ms"]
     printf "%d of %d figures meet their targets.\n", count - missed, count
+    if ("win_menu_cpu_percent" in f) {
+        print "\nzonkar.exe (the Windows build) under Wine 8 on the same Xvfb: Wine'"'"'s figures, not a Windows"
+        print "machine'"'"'s (Wine'"'"'s own work is in them), so they are shown against the targets but not held to them.\n"
+        print "| Figure (under Wine) | Measured | Target | Ratio |"
+        print "|---|---|---|---|"
+        wine_row("Peak resident memory (menu and 1,000+ play frames)", sprintf("%.1f MB", f["win_sdl_peak_rss_kb"] / 1024),
+                 "< 40 MB", f["win_sdl_peak_rss_kb"] / 1024 / 40)
+        wine_row("Processor while the menu waits for a key", sprintf("%.1f%% of one core", f["win_menu_cpu_percent"]),
+                 "< 10%", f["win_menu_cpu_percent"] / 10)
+        mean = f["win_play_period_mean_ms"]; d = mean - 33; if (d < 0) d = -d
+        wine_row(sprintf("Play frame period, mean of %d", f["win_play_frames"]), sprintf("%.3f ms", mean), "33 +- 0.5 ms", d / 0.5)
+        p99 = f["win_play_period_p99_ms"]
+        wine_row("Play frame period, 99th percentile", sprintf("%.3f ms (max %.1f)", p99, f["win_play_period_max_ms"]),
+                 "< 34 ms", (p99 - 33) / 1)
+        late = f["win_key_to_screen_max_ms"] / 33.333
+        if (f["win_key_presses_shown"] < f["win_key_presses"]) late = 99
+        wine_row(sprintf("Key pressed in play to the screen, worst of %d", f["win_key_presses"]),
+                 sprintf("%.1f ms = %.2f frames (mean %.1f ms)", f["win_key_to_screen_max_ms"], late, f["win_key_to_screen_mean_ms"]),
+                 "<= 2 frames", late / 2)
+        printf "\nThe GDI present of a play picture (StretchDIBits from the 8-bit DIB) took %.3f ms on average.\n", f["win_sdl_present_mean_ms"]
+    }
     exit missed > 0
 }' "$figures" | tee "$build/bench/results.md"

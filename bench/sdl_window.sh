@@ -3,10 +3,13 @@
 # audio): processor share while the menu waits for a key, the play frames' rhythm
 # from the frame log (ZONKAR_FRAME_LOG), how long a key pressed in play takes to
 # reach the screen, and the program's peak resident memory.
-# Usage: bench/sdl_window.sh BUILD_DIR   Prints "name value" lines.
+# Usage: bench/sdl_window.sh BUILD_DIR [PROGRAM]   Prints "name value" lines.
+# PROGRAM (a whole path) is started instead of BUILD_DIR/zonkar, in BUILD_DIR/data:
+# bench/windows_window.sh gives a script that runs zonkar.exe under Wine.
 set -eu
 build=$(cd "${1:-build}" && pwd)
-[ -x "$build/zonkar" ] || { echo "sdl_window: $build/zonkar is missing" >&2; exit 2; }
+program=${2:-$build/zonkar}
+[ -x "$program" ] || { echo "sdl_window: $program is missing" >&2; exit 2; }
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
@@ -28,7 +31,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 export ZONKAR_FRAME_LOG="$work/frames.log"
 
-(cd "$build/data" && exec ../zonkar) >"$work/game.out" 2>&1 &
+(cd "$build/data" && exec "$program") >"$work/game.out" 2>&1 &
 game_pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name "Zonkar By Vantorel" | head -n1) || true
 [ -n "$window" ] || { echo "sdl_window: no window appeared" >&2; exit 2; }

@@ -6,6 +6,11 @@
 
 static LARGE_INTEGER counter_rate;
 
+// Windows 10 1803 and later; older systems refuse it and get the plain timer.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
 uint64_t W32_Now_Us(void)
 {
     if (!counter_rate.QuadPart) {
@@ -20,13 +25,30 @@ uint64_t W32_Now_Us(void)
     return ticks / rate * 1000000u + ticks % rate * 1000000u / rate;
 }
 
+// A waitable timer wakes within the millisecond (Sleep(1) may take two, Sleep(0) only
+// spins); the high-resolution kind where the system has it.
+static HANDLE Sleep_Timer(void)
+{
+    static HANDLE timer;
+    if (!timer)
+        timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!timer)
+        timer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
+    return timer;
+}
+
 void W32_Sleep_Until_Ms(uint64_t ms)
 {
     uint64_t now = W32_Now_Us();
     while (now / 1000u < ms) {
         uint64_t left_us = ms * 1000u - now;
-        // Sleep wakes on the timer's ticks; one a little early is caught by the loop.
-        Sleep(left_us >= 1000u ? (DWORD)(left_us / 1000u) : 0);
+        HANDLE timer = Sleep_Timer();
+        LARGE_INTEGER due;
+        due.QuadPart = -(LONGLONG)(left_us * 10u);  // relative, in 100 ns
+        if (timer && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE))
+            WaitForSingleObject(timer, INFINITE);
+        else
+            Sleep(1);
         now = W32_Now_Us();
     }
 }
