@@ -36,7 +36,19 @@ add_custom_target(wine_prefixes ALL
 # headless runner, its PNG shots written without libpng; the zip of the game.
 function(zonkar_windows_programs)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
-  add_executable(zonkar WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp ${sources})
+  # The program's icon: Zonkar's first frame from the generated sprite sheet (a 30x30
+  # cell at 1,218), black keyed out, on 32x32 and doubled to 64x64.
+  set(icon ${CMAKE_BINARY_DIR}/zonkar.ico)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND convert ${CMAKE_BINARY_DIR}/data/ZKART/zkMisc.BMP -crop 30x30+1+218 +repage
+      -transparent black -background none -gravity center -extent 32x32
+      "(" +clone -scale 200% ")" ${icon}
+    DEPENDS ${CMAKE_BINARY_DIR}/data/.stamp
+    COMMENT "Cutting the icon from the sprite sheet" VERBATIM)
+  set(rc ${CMAKE_BINARY_DIR}/zonkar.rc)
+  file(WRITE ${rc} "1 ICON \"${icon}\"\n")
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${icon})
+  add_executable(zonkar WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp ${sources} ${rc})
   target_link_libraries(zonkar PRIVATE zonkar_core zonkar_devkit winmm gdi32 user32 ole32)
 
   set(runner_sources ${ZONKAR_RUNNER_SOURCES})
