@@ -72,6 +72,13 @@ if(TARGET window_close AND TARGET window_picture)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/real_window.sh
       ${win_game} $<TARGET_FILE:zonkar-headless> ${win_unpacked}/Zonkar
       $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close>)
+  # One Wine session at a time in the window prefix: it keeps the first game's display.
   set_tests_properties(windows.real_window PROPERTIES LABELS "windows;window" TIMEOUT 240
-    FIXTURES_REQUIRED windows_zip)
+    FIXTURES_REQUIRED windows_zip RESOURCE_LOCK wine_window)
+  # The zip's game with a sound device: ALSA's, made a file.
+  add_test(NAME windows.sound_out
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/sound_out.sh
+      ${win_game} ${win_unpacked}/Zonkar $<TARGET_FILE:window_close>)
+  set_tests_properties(windows.sound_out PROPERTIES LABELS "windows;window" TIMEOUT 120
+    FIXTURES_REQUIRED windows_zip RESOURCE_LOCK wine_window)
 endif()

@@ -146,6 +146,13 @@ static LRESULT CALLBACK Window_Proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
     case WM_SIZE:
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: the size the system suggests for it.
+        const RECT* r = (const RECT*)lparam;
+        SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     default:
         break;
     }
