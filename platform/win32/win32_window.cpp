@@ -23,6 +23,7 @@ static int cursor_shown = 1;
 static uint8_t picture[PICTURE_MAX_WIDTH * PICTURE_MAX_HEIGHT];
 static int picture_width;
 static int picture_height;
+static int picture_stride;  // a DIB's rows start on 4-byte boundaries
 static int has_picture;
 static struct {
     BITMAPINFOHEADER header;
@@ -214,6 +215,7 @@ int W32_Window_Open(const char* title, int width, int height)
     window_dc = GetDC(window);
     picture_width = width;
     picture_height = height;
+    picture_stride = (width + 3) & ~3;
     dib.header.biSize = sizeof dib.header;
     dib.header.biWidth = width;
     dib.header.biHeight = -height;  // top row first
@@ -287,7 +289,7 @@ int W32_Window_Present(const uint8_t* pixels, int32_t pitch, int width, int heig
     int w = width < picture_width ? width : picture_width;
     int h = height < picture_height ? height : picture_height;
     for (int y = 0; y < h; y++)
-        memcpy(picture + (size_t)y * (size_t)picture_width, pixels + (ptrdiff_t)y * pitch, (size_t)w);
+        memcpy(picture + (size_t)y * (size_t)picture_stride, pixels + (ptrdiff_t)y * pitch, (size_t)w);
     memcpy(dib.colours, colours, sizeof dib.colours);
     has_picture = 1;
     Draw_Picture(window_dc);
