@@ -7,14 +7,20 @@
 # files with libpng.
 set(ZONKAR_WINDOWS_SKIPPED test_bad_inputs test_keyboard test_runner test_shell_startup)
 
+# The tests' helpers compiled once for all of them (a 2-core machine builds this set).
+add_library(zonkar_test_support OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/support/test_support.cpp)
+target_include_directories(zonkar_test_support PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(zonkar_test_support PRIVATE
+  ZONKAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  ZONKAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+
 file(GLOB ZONKAR_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
 foreach(src ${ZONKAR_UNIT_TESTS})
   get_filename_component(name ${src} NAME_WE)
   if(name IN_LIST ZONKAR_WINDOWS_SKIPPED)
     continue()
   endif()
-  add_executable(${name} ${src} ${CMAKE_CURRENT_SOURCE_DIR}/support/test_support.cpp
-    $<TARGET_OBJECTS:zonkar_dev_headless>)
+  add_executable(${name} ${src} $<TARGET_OBJECTS:zonkar_test_support> $<TARGET_OBJECTS:zonkar_dev_headless>)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE zonkar_core zonkar_devkit GTest::gtest GTest::gtest_main)
   # A hung test is ended by ctest's timeout here, where there is no alarm().
