@@ -1,0 +1,22 @@
+# What the player sees: every screen compared with its reference picture in
+# tests/pictures/refs/ (make references renews them), on a flat-coloured data set the
+# tests write themselves.
+include(GoogleTest)
+add_executable(picture_tests
+  ${CMAKE_CURRENT_SOURCE_DIR}/pictures/screens.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/pictures/picture_check.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/pictures/flat_data.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/scenario_support.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/scenario_play.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/planner.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/json_lite.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/test_support.cpp)
+target_include_directories(picture_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(picture_tests PRIVATE GTest::gtest GTest::gtest_main PkgConfig::PNG)
+target_compile_definitions(picture_tests PRIVATE
+  ZONKAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  ZONKAR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+  ZONKAR_RUNNER="$<TARGET_FILE:zonkar-headless>")
+add_dependencies(picture_tests zonkar-headless)
+gtest_discover_tests(picture_tests TEST_PREFIX "pictures." DISCOVERY_MODE PRE_TEST
+  PROPERTIES LABELS "pictures;whole" TIMEOUT 300)
