@@ -4,6 +4,7 @@
 include(GoogleTest)
 add_executable(picture_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/screens.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/pictures/fades.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/picture_check.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/flat_data.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/scenario_support.cpp
