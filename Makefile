@@ -61,6 +61,7 @@ screenshots: build
 # every renewed picture (git diff shows which) before committing them.
 references: build
 	ZONKAR_RENEW_PICTURES=1 $(BUILD)/tests/picture_tests
+	ZONKAR_RENEW_PICTURES=1 $(BUILD)/tests/picture_unit_tests
 
 asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DZONKAR_SANITIZE=ON -DZONKAR_SDL=OFF $(CMAKE_FLAGS)

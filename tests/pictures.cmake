@@ -22,16 +22,19 @@ add_dependencies(picture_tests zonkar-headless)
 gtest_discover_tests(picture_tests TEST_PREFIX "pictures." DISCOVERY_MODE PRE_TEST
   PROPERTIES LABELS "pictures;whole" TIMEOUT 300)
 
-# Which layer is on top where two overlap: play frames in process on the same data set.
-add_executable(draw_order_tests
+# In process on the same data set: which layer is on top where two overlap, and the
+# picture the dissolve leaves.
+add_executable(picture_unit_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/draw_order.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/pictures/dissolve.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/pictures/picture_check.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/flat_data.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/test_support.cpp
   $<TARGET_OBJECTS:zonkar_dev_headless>)
-target_include_directories(draw_order_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(draw_order_tests PRIVATE zonkar_core GTest::gtest GTest::gtest_main)
-target_compile_definitions(draw_order_tests PRIVATE
+target_include_directories(picture_unit_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(picture_unit_tests PRIVATE zonkar_core GTest::gtest GTest::gtest_main PkgConfig::PNG)
+target_compile_definitions(picture_unit_tests PRIVATE
   ZONKAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   ZONKAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-gtest_discover_tests(draw_order_tests TEST_PREFIX "pictures." DISCOVERY_MODE PRE_TEST
+gtest_discover_tests(picture_unit_tests TEST_PREFIX "pictures." DISCOVERY_MODE PRE_TEST
   PROPERTIES LABELS "pictures;unit" TIMEOUT 300)
