@@ -20,7 +20,7 @@ target_compile_definitions(picture_tests PRIVATE
   ZONKAR_RUNNER="$<TARGET_FILE:zonkar-headless>")
 add_dependencies(picture_tests zonkar-headless)
 gtest_discover_tests(picture_tests TEST_PREFIX "pictures." DISCOVERY_MODE PRE_TEST
-  PROPERTIES LABELS "pictures;whole" TIMEOUT 300)
+  PROPERTIES LABELS pictures TIMEOUT 300)
 
 # In process on the same data set: which layer is on top where two overlap, and the
 # picture the dissolve leaves.
@@ -37,4 +37,4 @@ target_compile_definitions(picture_unit_tests PRIVATE
   ZONKAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   ZONKAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
 gtest_discover_tests(picture_unit_tests TEST_PREFIX "pictures." DISCOVERY_MODE PRE_TEST
-  PROPERTIES LABELS "pictures;unit" TIMEOUT 300)
+  PROPERTIES LABELS pictures TIMEOUT 300)

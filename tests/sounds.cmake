@@ -17,4 +17,4 @@ target_compile_definitions(sound_tests PRIVATE
   ZONKAR_RUNNER="$<TARGET_FILE:zonkar-headless>")
 add_dependencies(sound_tests zonkar-headless)
 gtest_discover_tests(sound_tests TEST_PREFIX "sounds." DISCOVERY_MODE PRE_TEST
-  PROPERTIES LABELS "sounds;whole" TIMEOUT 300)
+  PROPERTIES LABELS sounds TIMEOUT 300)
