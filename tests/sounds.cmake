@@ -10,7 +10,7 @@ add_executable(sound_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/support/test_support.cpp
   $<TARGET_OBJECTS:zonkar_dev_headless>)
 target_include_directories(sound_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(sound_tests PRIVATE zonkar_core GTest::gtest GTest::gtest_main PkgConfig::PNG)
+target_link_libraries(sound_tests PRIVATE zonkar_core zonkar_devkit GTest::gtest GTest::gtest_main PkgConfig::PNG)
 target_compile_definitions(sound_tests PRIVATE
   ZONKAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   ZONKAR_BINARY_DIR="${CMAKE_BINARY_DIR}"

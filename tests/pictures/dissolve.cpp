@@ -3,11 +3,11 @@
 // of the draws (row, then column). The picture it leaves is compared with its reference.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "graphics/display.h"
 #include "graphics/transition.h"
+#include "platform/random.h"
 #include "pictures/flat_data.h"
 #include "pictures/picture_check.h"
 #include "rules_support.h"
@@ -17,7 +17,7 @@ TEST(Dissolve, LeavesThePictureItsSeedGives)
     Rules_Open_Devices();
     const int32_t pitch = 704;   // wider than a row, as a locked surface's
     std::vector<uint8_t> memory((size_t)pitch * 480, FLAT_SPLASH);
-    srand(12345);
+    Plat_Srand(12345);
     Screen_Transition(TRANSITION_DISSOLVE, memory.data(), pitch);
     Picture p;
     p.width = 640;

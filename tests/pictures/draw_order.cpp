@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/asset_catalogue.h"
+#include "assets/assets.h"
 #include "game/shot.h"
 #include "game/status.h"
 #include "graphics/display.h"
@@ -142,15 +143,17 @@ TEST_F(DrawOrder, TextIsDrawnOverEverything)
         game_state.phase = c.phase;
         game_state.banner_shown = c.banner_shown;
         Rules_Frame();
-        // Its letters over the block, left of the block's right edge at x 301.
-        int message = 0, other = 0;
+        // Its letters, ringed in black, over the block, left of the block's right edge at x 301.
+        int message = 0, outline = 0, other = 0;
         for (int y = c.y; y < c.y + 16; y++)
             for (int x = 184; x < 301; x++) {
                 uint8_t seen = Rules_Front_Pixel(x, y);
                 message += seen == FLAT_MESSAGE;
-                other += seen != FLAT_MESSAGE && seen != FLAT_HAZARD;
+                outline += seen == FLAT_CLEAR;
+                other += seen != FLAT_MESSAGE && seen != FLAT_CLEAR && seen != FLAT_HAZARD;
             }
         EXPECT_GT(message, 100) << c.what << ": its letters do not show over the hazard block";
+        EXPECT_GT(outline, 100) << c.what << ": its letters have no outline over the hazard block";
         EXPECT_EQ(other, 0) << c.what << ": something other than its letters and the block shows there";
     }
 }

@@ -19,7 +19,7 @@ struct Named {
 // The entries that cover large areas get colours a reviewer can tell apart at a glance;
 // the frames get the spread of Spread().
 const Named FIXED[] = {
-    {FLAT_CLEAR, {0, 0, 0, 0}, "black (nothing drawn)"},
+    {FLAT_CLEAR, {0, 0, 0, 0}, "black (nothing drawn, or the outline of a text)"},
     {FLAT_MESSAGE, {255, 250, 170, 0}, "the message colour"},
     {FLAT_COUNTERS, {1, 0, 0, 0}, "the lives and score colour"},
     {FLAT_TIME_PIP, {15, 15, 15, 0}, "the time pips before play"},
