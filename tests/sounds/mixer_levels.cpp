@@ -37,6 +37,7 @@ struct MixCase {
     const char* what;
     std::vector<std::vector<uint8_t>> sounds;   // started together
     std::vector<int16_t> out;                   // the first frames at 44100 Hz
+    uint32_t play_flags = 0;
 };
 
 // How loud the output is against what it should be, as a player would put it.
@@ -75,6 +76,10 @@ TEST(MixerLevels, KnownSamplesGiveTheseFrames)
         {"two at the bottom of the scale, clamped there",
          {{0, 0}, {0, 0}},
          {-32768, -32768, -32768, -32768, -32768, -32768, -32768, -16384, 0, 0}},
+        {"one sound looping: +10 +20, the last sample leading back to the first",
+         {{138, 148}},
+         {2560, 3200, 3840, 4480, 5120, 4480, 3840, 3200, 2560, 3200, 3840, 4480, 5120, 4480, 3840, 3200},
+         DSBPLAY_LOOPING},
     };
     for (const MixCase& c : cases) {
         std::vector<DSBuffer*> buffers;
@@ -84,7 +89,7 @@ TEST(MixerLevels, KnownSamplesGiveTheseFrames)
             buffers.push_back(b);
         }
         for (DSBuffer* b : buffers)
-            ASSERT_EQ(DS_Buffer_Play(b, 0, 0, 0), DS_OK) << c.what;
+            ASSERT_EQ(DS_Buffer_Play(b, 0, 0, c.play_flags), DS_OK) << c.what;
         std::vector<int16_t> got(c.out.size(), 12345);
         DS_Mix(got.data(), (int)got.size());
         EXPECT_EQ(got, c.out) << c.what << ": " << Loudness(got, c.out);
