@@ -23,10 +23,11 @@ gtest_discover_tests(picture_tests TEST_PREFIX "pictures." DISCOVERY_MODE PRE_TE
   PROPERTIES LABELS pictures TIMEOUT 300)
 
 # In process on the same data set: which layer is on top where two overlap, and the
-# picture the dissolve leaves.
+# picture the dissolve leaves, the wipes step by step.
 add_executable(picture_unit_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/draw_order.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/dissolve.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/pictures/wipes.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/picture_check.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pictures/flat_data.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/test_support.cpp
