@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/shell.h"
+#include "core/frame_clock.h"
 #include "graphics/display.h"
 
 enum { STEP_MS = 12 };
