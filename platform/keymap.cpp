@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/dinput.h"
+#include "platform/scancodes.h"
 
 struct KeyName {
     uint8_t code;
