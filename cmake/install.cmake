@@ -59,13 +59,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT ${ZONKAR_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game on a turning ring world")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "arcade game on a turning ring world\n"
-  " Zonkar, a small teal alien, steps around and between the three turning rings\n"
-  " of a station, eats sweets and throws energy stars at ten glooms, while his\n"
-  " time and air run down and every refill of his shots raises the coolant flood.")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Zonkar, a small teal alien, steps around and between the three turning\n\
+rings of a station, eats sweets and throws energy stars at ten glooms,\n\
+while his time and air run down and every refill of his shots raises\n\
+the coolant flood.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not "games": Debian keeps that section's programs in /usr/games, and this one is in bin/.
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZONKAR_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
