@@ -17,3 +17,17 @@ if(TARGET zonkar AND ZONKAR_XVFB AND ZONKAR_XDOTOOL AND ZONKAR_XWD
 elseif(ZONKAR_SDL)
   message(STATUS "The installed-game test needs Xvfb, xdotool, xwd, desktop-file-validate and appstreamcli")
 endif()
+
+find_program(ZONKAR_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(TARGET zonkar AND ZONKAR_LINTIAN AND ZONKAR_DPKG_SHLIBDEPS)
+  add_test(NAME install.package COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/package.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(install.package PROPERTIES LABELS "sdl;package" TIMEOUT 300)
+elseif(ZONKAR_SDL)
+  message(STATUS "The package test needs lintian and dpkg-shlibdeps (dpkg-dev)")
+endif()
+
+if(TARGET zonkar AND TARGET zonkar_data)
+  add_test(NAME install.command_line
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/command_line.sh $<TARGET_FILE:zonkar> ${CMAKE_BINARY_DIR}/data)
+  set_tests_properties(install.command_line PROPERTIES LABELS "sdl" TIMEOUT 60)
+endif()
