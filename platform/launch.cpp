@@ -31,7 +31,7 @@ int Launch_Holds_Data(const std::string& dir)
 int Launch_Can_Write(const std::string& dir)
 {
     std::string probe = Paths_Join(dir, PROBE_NAME, 0);
-    FILE* file = fopen(probe.c_str(), "wx");
+    FILE* file = fopen(probe.c_str(), "w");
     if (!file)
         return 0;
     fclose(file);

@@ -6,11 +6,14 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "platform/options.h"
 
-// A settings file is a few hundred bytes; anything far larger is no settings file.
-enum { SETTINGS_MAX_BYTES = 64 * 1024, SETTINGS_MAX_LINE = 256 };
+// A settings file is a few hundred bytes: of a far larger one only the start is read.
+enum { SETTINGS_MAX_BYTES = 1024 * 1024, SETTINGS_MAX_LINE = 256 };
 
 static const char* const SECTION_DISPLAY = "display";
 static const char* const SECTION_SOUND = "sound";
@@ -192,8 +195,9 @@ std::string Settings_Format(const Settings* settings)
     return text;
 }
 
-// The whole file, or 0 with the reason: not there (errno ENOENT), not a file, too large.
-static int Read_File(const std::string& path, std::string* text, std::string* reason)
+// The file, up to SETTINGS_MAX_BYTES (*cut set when there was more), or 0 with the
+// reason: "missing", not a file, not readable.
+static int Read_File(const std::string& path, std::string* text, int* cut, std::string* reason)
 {
     std::error_code ec;
     std::filesystem::file_status status = std::filesystem::status(path, ec);
@@ -210,23 +214,16 @@ static int Read_File(const std::string& path, std::string* text, std::string* re
         *reason = strerror(errno);
         return 0;
     }
-    char block[4096];
-    size_t got;
-    while ((got = fread(block, 1, sizeof block, file)) > 0) {
-        text->append(block, got);
-        if (text->size() > SETTINGS_MAX_BYTES)
-            break;
-    }
+    text->resize(SETTINGS_MAX_BYTES + 1);
+    size_t got = fread(text->data(), 1, text->size(), file);
     int failed = ferror(file);
     fclose(file);
     if (failed) {
         *reason = "cannot be read";
         return 0;
     }
-    if (text->size() > SETTINGS_MAX_BYTES) {
-        *reason = "too large";
-        return 0;
-    }
+    *cut = got > SETTINGS_MAX_BYTES;
+    text->resize(*cut ? (size_t)SETTINGS_MAX_BYTES : got);
     return 1;
 }
 
@@ -235,7 +232,8 @@ SettingsLoad Settings_Load(const std::string& path, Settings* settings, std::str
     problem->clear();
     std::string text;
     std::string reason;
-    if (!Read_File(path, &text, &reason)) {
+    int cut = 0;
+    if (!Read_File(path, &text, &cut, &reason)) {
         if (reason == "missing")
             return SETTINGS_MISSING;
         *problem = "zonkar: settings file " + path + ": " + reason + "; using the defaults";
@@ -243,6 +241,8 @@ SettingsLoad Settings_Load(const std::string& path, Settings* settings, std::str
     }
     std::vector<std::string> problems;
     Settings_Parse(text, settings, &problems);
+    if (cut)
+        problems.insert(problems.begin(), "too large, only its first megabyte read");
     if (!problems.empty()) {
         *problem = "zonkar: settings file " + path + ": " + problems[0];
         if (problems.size() > 1)
@@ -271,6 +271,10 @@ int Settings_Save(const std::string& path, const Settings* settings, std::string
     std::string text = Settings_Format(settings);
     int written = fwrite(text.data(), 1, text.size(), file) == text.size();
     written = fflush(file) == 0 && written;
+#ifndef _WIN32
+    // On the disk before the rename: after a crash the old file or the new one, whole.
+    written = fsync(fileno(file)) == 0 && written;
+#endif
     written = fclose(file) == 0 && written;
     if (written)
         std::filesystem::rename(temp, target, ec);

@@ -24,8 +24,9 @@ std::string Settings_Format(const Settings* settings);
 
 enum SettingsLoad { SETTINGS_MISSING, SETTINGS_READ, SETTINGS_UNREADABLE };
 
-// The file at path over the defaults. A file that is there but cannot be read, is too
-// large or holds bad lines leaves its one-line report in problem (else it is emptied).
+// The file at path over the defaults. A file that is there but cannot be read or is no
+// file, a file holding bad lines, or one so large that only its start is read, leaves
+// its one-line report in problem (else it is emptied).
 SettingsLoad Settings_Load(const std::string& path, Settings* settings, std::string* problem);
 // Writes the whole file through a temporary file beside it and a rename, creating the
 // folder; the old file stays whole if anything fails. 0 with the reason on failure.

@@ -164,9 +164,8 @@ TEST_F(SettingsFile, FilesThatAreNoSettings)
         {"missing", [](const std::string&) {}, SETTINGS_MISSING, ""},
         {"a directory in its place", [](const std::string& p) { std::filesystem::create_directories(p); },
          SETTINGS_UNREADABLE, "not a file; using the defaults"},
-        {"far too large",
-         [](const std::string& p) { Test_Write_Text(p, "[sound]\nvolume = 5\n" + std::string(200000, '#')); },
-         SETTINGS_UNREADABLE, "too large"},
+        {"a huge comment line", [](const std::string& p) { Test_Write_Text(p, "#" + std::string(200000, 'x')); },
+         SETTINGS_READ, "line 1: too long"},
         {"empty", [](const std::string& p) { Test_Write_Text(p, ""); }, SETTINGS_READ, ""},
         {"random bytes", [](const std::string& p) { Test_Write_File(p, {0x89, 'P', 'N', 'G', 0, 0, 0xff, '\n'}); },
          SETTINGS_READ, "line 1: not text"},
@@ -186,6 +185,19 @@ TEST_F(SettingsFile, FilesThatAreNoSettings)
         EXPECT_EQ(problem.find('\n'), std::string::npos);
         EXPECT_EQ(s.volume, SETTINGS_DEFAULT_VOLUME);
     }
+}
+
+// Of a file far too large only the start is read: the settings there still count.
+TEST_F(SettingsFile, OnlyTheStartOfAHugeFileIsRead)
+{
+    std::filesystem::create_directories(dir + "/cfg/zonkar");
+    Test_Write_Text(path, "[sound]\nvolume = 5\n" + std::string(3 * 1024 * 1024, '\n') + "[display]\nscale = 4\n");
+    Settings s = Defaults();
+    std::string problem;
+    EXPECT_EQ(Settings_Load(path, &s, &problem), SETTINGS_READ);
+    EXPECT_NE(problem.find("too large"), std::string::npos) << problem;
+    EXPECT_EQ(s.volume, 5);
+    EXPECT_EQ(s.scale, SETTINGS_DEFAULT_SCALE);
 }
 
 TEST_F(SettingsFile, AFailedWriteLeavesTheOldFileWhole)
