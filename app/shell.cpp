@@ -12,6 +12,7 @@
 #include "input/keyboard.h"
 #include "platform/clock.h"
 #include "platform/fileio.h"
+#include "platform/random.h"
 
 enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480, SCREEN_BPP = 8 };
 
@@ -116,7 +117,7 @@ static void Log_Start_Line(void)
 
 int Game_Startup(void)
 {
-    srand(Clock_Start());
+    Plat_Srand(Clock_Start());
 
     ErrorLog = File_Open_Stream(ERROR_LOG_NAME, "w");
     if (!ErrorLog)

@@ -1,14 +1,13 @@
 // The treats, the enemies and the refill item, and how the player meets them.
 #include "game/actors.h"
 
-#include <cstdlib>
-
 #include "assets/assets.h"
 #include "game/game_state.h"
 #include "game/ring.h"
 #include "game/shot.h"
 #include "graphics/display.h"
 #include "graphics/sprite.h"
+#include "platform/random.h"
 #include "sound/sound.h"
 
 Actor treats[TREAT_COUNT];
@@ -36,7 +35,7 @@ void Enemies_Place(void)
         Actor* e = &enemies[i];
         e->kind = ACTOR_KIND_ENEMY;
         e->alive = 1;
-        e->frame = rand() % ACTOR_FRAMES;
+        e->frame = Plat_Rand() % ACTOR_FRAMES;
         int ring, sector;
         Pick_Free_Cell(&ring, &sector);
         occupancy[ring - 1][sector] = CELL_ENEMY;
@@ -48,10 +47,10 @@ void Treats_Place(void)
 {
     for (int i = 0; i < TREAT_COUNT; i++) {
         Actor* t = &treats[i];
-        t->kind = rand() % TREAT_KINDS;
+        t->kind = Plat_Rand() % TREAT_KINDS;
         t->alive = 1;
         t->first_frame = t->kind * ACTOR_FRAMES;
-        t->frame = t->first_frame + rand() % ACTOR_FRAMES;
+        t->frame = t->first_frame + Plat_Rand() % ACTOR_FRAMES;
         int ring, sector;
         Pick_Free_Cell(&ring, &sector);
         occupancy[ring - 1][sector] = CELL_TREAT_BASE + t->kind;
@@ -61,7 +60,7 @@ void Treats_Place(void)
     Actor* super = &treats[0];
     super->kind = TREAT_KIND_SUPER;
     super->first_frame = TREAT_KIND_SUPER * ACTOR_FRAMES;
-    super->frame = super->first_frame + rand() % ACTOR_FRAMES;
+    super->frame = super->first_frame + Plat_Rand() % ACTOR_FRAMES;
 }
 
 static void Refill_Place_At(int ring, int sector)
