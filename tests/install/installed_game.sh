@@ -26,7 +26,8 @@ cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     [ -n "$game_pid" ] && wait "$game_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    if [ "$failed" = 0 ]; then rm -rf "$scratch"; else echo "kept for a look: $scratch"; fi
+    # The installed data was made read-only; a user who is not root cannot remove it so.
+    if [ "$failed" = 0 ]; then chmod -R u+w "$scratch" && rm -rf "$scratch"; else echo "kept for a look: $scratch"; fi
 }
 trap cleanup EXIT
 fail() {
