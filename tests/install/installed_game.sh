@@ -192,5 +192,23 @@ for _ in $(seq 50); do [ "$(setting fullscreen)" = yes ] && break; sleep 0.1; do
 quit_with F10
 echo "third start: the choice and the binding read back, --scale 2 a 1280x960 window"
 
+# --- Neither the data folder nor the state folder can take the log: the start-up
+# stops at once, as when the log cannot be opened, and the game ends.
+rm -rf "$state"
+chmod a-w "$home/.local/state"
+(cd "$elsewhere" && exec env -i HOME="$home" DISPLAY="$display" PATH=/usr/bin:/bin \
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "${as_player[@]}" "$game") > "$scratch/run-nolog.out" 2>&1 &
+game_pid=$!
+deadline=$(( $(now_ms) + 10000 ))
+while kill -0 "$game_pid" 2>/dev/null && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
+kill -0 "$game_pid" 2>/dev/null && fail "with no folder for the log the game did not end"
+wait "$game_pid"
+code=$?
+game_pid=
+[ "$code" = 0 ] || { cat "$scratch/run-nolog.out"; fail "with no folder for the log the game ended with $code"; }
+[ -e "$state/Zonkar.err" ] && fail "a log was written into a read-only state folder"
+chmod u+w "$home/.local/state"
+echo "no folder for the log: the game ended at once"
+
 failed=0
 echo PASS
