@@ -16,8 +16,7 @@ static const OptionRow OPTION_ROWS[] = {
     {"--volume", OPT_NUMBER},  {"--data", OPT_PATH},
 };
 
-// A whole decimal number within lo..hi, nothing around it.
-static int Parse_Bounded(const std::string& text, int lo, int hi, int* out)
+int Options_Whole_Number(const std::string& text, int lo, int hi, int* out)
 {
     if (text.empty() || text.size() > 4)
         return 0;
@@ -54,7 +53,7 @@ static int Apply_Value(const std::string& name, const std::string& value, Option
     int lo = name == "--scale" ? OPTIONS_SCALE_MIN : 0;
     int hi = name == "--scale" ? OPTIONS_SCALE_MAX : OPTIONS_VOLUME_MAX;
     int number = 0;
-    if (!Parse_Bounded(value, lo, hi, &number)) {
+    if (!Options_Whole_Number(value, lo, hi, &number)) {
         *error = name + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
                  ", not '" + value + "'";
         return 0;

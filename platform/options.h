@@ -18,5 +18,9 @@ struct Options {
 // OPTIONS_BAD leaves the reason in error ("unknown option --x").
 OptionsAction Options_Parse(int argc, const char* const* argv, Options* out, std::string* error);
 
+// A whole decimal number within lo..hi and nothing around it, as every option and
+// setting takes its numbers. 0 when the text is anything else.
+int Options_Whole_Number(const std::string& text, int lo, int hi, int* out);
+
 // The usage text; log_where says where the log goes.
 std::string Options_Usage(const std::string& log_where);

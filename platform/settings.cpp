@@ -44,22 +44,6 @@ static std::string Lower(std::string text)
     return text;
 }
 
-static int Parse_Number(const std::string& text, int lo, int hi, int* out)
-{
-    if (text.empty() || text.size() > 4)
-        return 0;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return 0;
-        value = value * 10 + (c - '0');
-    }
-    if (value < lo || value > hi)
-        return 0;
-    *out = value;
-    return 1;
-}
-
 static int Parse_Yes_No(const std::string& text, int* out)
 {
     std::string word = Lower(text);
@@ -91,11 +75,11 @@ static std::string Apply_Entry(const std::string& section, const std::string& na
     if (section == SECTION_DISPLAY && key == "fullscreen")
         return Parse_Yes_No(value, &settings->fullscreen) ? "" : "fullscreen '" + Shown(value) + "' is not yes or no";
     if (section == SECTION_DISPLAY && key == "scale")
-        return Parse_Number(value, OPTIONS_SCALE_MIN, OPTIONS_SCALE_MAX, &settings->scale)
+        return Options_Whole_Number(value, OPTIONS_SCALE_MIN, OPTIONS_SCALE_MAX, &settings->scale)
                    ? ""
                    : "scale '" + Shown(value) + "' is not 1 to 8";
     if (section == SECTION_SOUND && key == "volume")
-        return Parse_Number(value, 0, OPTIONS_VOLUME_MAX, &settings->volume)
+        return Options_Whole_Number(value, 0, OPTIONS_VOLUME_MAX, &settings->volume)
                    ? ""
                    : "volume '" + Shown(value) + "' is not 0 to 100";
     if (section == SECTION_KEYS) {
