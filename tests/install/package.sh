@@ -36,4 +36,17 @@ DESTDIR=$scratch/root cmake --install "$BUILD" --prefix /usr > "$scratch/install
 (cd "$scratch/root" && find . -type f -o -type l | sed 's|^\./||' | sort) > "$scratch/install.list"
 diff "$scratch/install.list" "$scratch/deb.list" || fail "the package's files are not make install's"
 echo "$(wc -l < "$scratch/deb.list") files, the same as make install's; lintian: no errors"
+
+# Unpacked anywhere, the packaged program finds its data in ../share/zonkar and goes
+# on to its window (here, with no display, it says it cannot open one).
+dpkg-deb -x "$deb" "$scratch/unpacked"
+mkdir -p "$scratch/cwd"
+(cd "$scratch/cwd" && env -i HOME="$scratch/home" PATH=/usr/bin:/bin SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    "$scratch/unpacked/usr/bin/zonkar") > "$scratch/run.out" 2>&1
+code=$?
+grep -q "cannot open the display" "$scratch/run.out" && ! grep -q "no game data" "$scratch/run.out" && [ "$code" = 0 ] ||
+    { cat "$scratch/run.out"; fail "the unpacked package did not find its data (code $code)"; }
+version=$("$scratch/unpacked/usr/bin/zonkar" --version)
+[ "$version" = "zonkar $(dpkg-deb -f "$deb" Version)" ] || fail "--version says '$version'"
+echo "unpacked: finds its data, $version"
 echo PASS
