@@ -21,7 +21,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # make install: the game, its data and its desktop files under PREFIX (DESTDIR honoured).
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build data run install package test asan-build bench soak fuzz screenshots clean
+.PHONY: all deps configure build data run install package test asan-build bench soak fuzz screenshots references clean
 
 all: build
 
@@ -66,6 +66,13 @@ test: build
 # start tick, with keys planned and checked against its trace.
 screenshots: build
 	$(BUILD)/tests/readme_pictures docs
+
+# Renews the reference pictures in tests/pictures/refs/ from this build: after a change
+# that is meant to change what the player sees (the font, the level layout). Look at
+# every renewed picture (git diff shows which) before committing them.
+references: build
+	ZONKAR_RENEW_PICTURES=1 $(BUILD)/tests/picture_tests
+	ZONKAR_RENEW_PICTURES=1 $(BUILD)/tests/picture_unit_tests
 
 asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DZONKAR_SANITIZE=ON -DZONKAR_SDL=OFF $(CMAKE_FLAGS)
