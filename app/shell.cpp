@@ -11,6 +11,7 @@
 #include "graphics/display.h"
 #include "input/keyboard.h"
 #include "platform/clock.h"
+#include "platform/fileio.h"
 #include "platform/random.h"
 
 enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480, SCREEN_BPP = 8 };
@@ -119,7 +120,7 @@ int Game_Startup(void)
     Plat_Srand(Clock_Start());
 
     // Binary: the log is the same bytes on every system, LF line ends on Windows too.
-    ErrorLog = fopen(ERROR_LOG_NAME, "wb");
+    ErrorLog = File_Open_Stream(ERROR_LOG_NAME, "wb");
     if (!ErrorLog)
         return 0;
     Log_Start_Line();

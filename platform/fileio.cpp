@@ -2,7 +2,9 @@
 #include "platform/fileio.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,10 @@ static const int OPEN_FLAGS = O_RDONLY | O_BINARY | O_NOINHERIT;
 #else
 static const int OPEN_FLAGS = O_RDONLY | O_CLOEXEC;
 #endif
+
+static std::string data_dir;
+static std::string write_dir;
+static std::string resolved;
 
 static int descriptors[FILE_MAX_OPEN];
 static int open_flags[FILE_MAX_OPEN];
@@ -37,7 +43,7 @@ int File_Open_Read(const char* path)
     }
     if (slot < 0)
         return FILE_ERROR;
-    int fd = open(path, OPEN_FLAGS);
+    int fd = open(File_Resolve(path, 0), OPEN_FLAGS);
     if (fd < 0)
         return FILE_ERROR;
     // A directory opens on POSIX but is no file to read.
@@ -102,4 +108,44 @@ int File_Close(int handle)
     close(descriptors[handle]);
     open_flags[handle] = 0;
     return 0;
+}
+
+void File_Set_Data_Dir(const char* dir)
+{
+    data_dir = dir ? dir : "";
+}
+
+void File_Set_Write_Dir(const char* dir)
+{
+    write_dir = dir ? dir : "";
+}
+
+// A whole path is left as it is: /..., and on Windows \... or C:... as well.
+static int Is_Whole_Path(const char* name)
+{
+#ifdef _WIN32
+    if (name[0] == '\\' || (((name[0] | 0x20) >= 'a' && (name[0] | 0x20) <= 'z') && name[1] == ':'))
+        return 1;
+#endif
+    return name[0] == '/';
+}
+
+const char* File_Resolve(const char* name, int for_writing)
+{
+    const std::string& dir = for_writing ? write_dir : data_dir;
+    if (!name || dir.empty() || Is_Whole_Path(name))
+        return name;
+    resolved = dir;
+    if (resolved.back() != '/')
+        resolved += '/';
+    resolved += name;
+    return resolved.c_str();
+}
+
+FILE* File_Open_Stream(const char* name, const char* mode)
+{
+    if (!name || !mode)
+        return nullptr;
+    int for_writing = strchr(mode, 'w') || strchr(mode, 'a');
+    return fopen(File_Resolve(name, for_writing), mode);
 }

@@ -13,12 +13,13 @@ if(NOT EXISTS ${win}/wine-run)
 endif()
 
 # Programs the drivers start as they start the runner: scripts that hand on to Wine.
-# The game is the one in the working directory, a copy of the unpacked zip; it has the
-# prefix kept for windows (cmake/windows.cmake says why).
+# The game is the unpacked zip's; it has the prefix kept for windows (cmake/windows.cmake
+# says why).
+set(win_unpacked ${CMAKE_CURRENT_BINARY_DIR}/windows/unpacked)
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows/zonkar-headless
   "#!/bin/sh\nexec '${win}/wine-run' '${win}/zonkar-headless.exe' \"$@\"\n")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/windows/zonkar
-  "#!/bin/sh\nZONKAR_WINEPREFIX='${win}/wineprefix-window' exec '${win}/wine-run' ./zonkar.exe \"$@\"\n")
+  "#!/bin/sh\nZONKAR_WINEPREFIX='${win}/wineprefix-window' exec '${win}/wine-run' '${win_unpacked}/Zonkar/zonkar.exe' \"$@\"\n")
 foreach(program zonkar-headless zonkar)
   file(CHMOD ${CMAKE_CURRENT_BINARY_DIR}/windows/${program}
     PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -60,22 +61,22 @@ else()
 endif()
 
 # The zip (make windows-zip) unpacked and looked into.
-set(win_unpacked ${CMAKE_CURRENT_BINARY_DIR}/windows/unpacked)
 add_test(NAME windows.zip
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/unpack_zip.sh ${win}/zonkar-windows.zip ${win_unpacked})
 set_tests_properties(windows.zip PROPERTIES LABELS "windows" TIMEOUT 60 FIXTURES_SETUP windows_zip)
 
-# The zip's game in a real window on its own Xvfb, matched against the headless
-# pictures of its own data; out by X, Y and by closing the window.
+# The zip's game in a real window on its own Xvfb, run where a copy of the zip's data
+# is, matched against the headless pictures of that data; out by X, Y and by closing.
 if(TARGET window_close AND TARGET window_picture)
   add_test(NAME windows.real_window
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/real_window.sh
-      ${win_game} $<TARGET_FILE:zonkar-headless> ${win_unpacked}/Zonkar
+      ${win_game} $<TARGET_FILE:zonkar-headless> ${win_unpacked}/Zonkar/data
       $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close>)
   # One Wine session at a time in the window prefix: it keeps the first game's display.
   set_tests_properties(windows.real_window PROPERTIES LABELS "windows;window" TIMEOUT 240
     FIXTURES_REQUIRED windows_zip RESOURCE_LOCK wine_window)
-  # The zip's game with a sound device: ALSA's, made a file.
+  # The zip's game started from elsewhere, as a double-click does: it finds data/ beside
+  # itself and logs there; with a sound device (ALSA's, made a file) its sound reaches it.
   add_test(NAME windows.sound_out
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/sound_out.sh
       ${win_game} ${win_unpacked}/Zonkar $<TARGET_FILE:window_close>)

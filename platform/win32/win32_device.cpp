@@ -21,6 +21,16 @@ void Dev_Set_Fullscreen(int fullscreen)
     W32_Window_Set_Fullscreen(fullscreen);
 }
 
+void Dev_Set_Screen_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen))
+{
+    W32_Window_Set_Choices(fullscreen, scale, chosen);
+}
+
+const char* Dev_Program_Dir(void)
+{
+    return W32_Program_Dir();
+}
+
 void Dev_Show_Cursor(int show)
 {
     W32_Window_Show_Cursor(show);

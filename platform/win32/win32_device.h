@@ -10,7 +10,12 @@ void W32_Sleep_Until_Ms(uint64_t ms);
 
 // The window: 640x480 of client area, resizable, Alt+Enter to a borderless full screen.
 int W32_Window_Open(const char* title, int width, int height);
+// The game asks for the whole screen or a window; the player's choice, once made, wins.
 void W32_Window_Set_Fullscreen(int fullscreen);
+// The player's word (see Dev_Set_Screen_Choices): -1 leaves it to the game.
+void W32_Window_Set_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen));
+// The folder holding the program, in UTF-8.
+const char* W32_Program_Dir(void);
 void W32_Window_Show_Cursor(int show);
 // Takes every waiting message; keys, focus, size and close are handled here.
 void W32_Window_Pump(void);

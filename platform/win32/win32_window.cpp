@@ -35,6 +35,12 @@ static KeyLatch keys;
 static int fullscreen_on;
 static WINDOWPLACEMENT windowed_placement;
 static LONG windowed_style;
+// The player's word: -1 leaves full screen to the game; the window's size in pictures.
+static int chosen_fullscreen = -1;
+static int chosen_scale;
+static void (*report_fullscreen)(int fullscreen);
+
+static void Apply_Fullscreen(int fullscreen);
 
 static void Paint_Bars(HDC dc, int out_w, int out_h, const W32Rect& dest)
 {
@@ -68,9 +74,13 @@ static void Draw_Picture(HDC dc)
                   (const BITMAPINFO*)&dib, DIB_RGB_COLORS, SRCCOPY);
 }
 
+// Alt+Enter: the player's choice from now on, and kept by whoever asked to hear of it.
 static void Toggle_Fullscreen(void)
 {
-    W32_Window_Set_Fullscreen(!fullscreen_on);
+    chosen_fullscreen = !fullscreen_on;
+    Apply_Fullscreen(chosen_fullscreen);
+    if (report_fullscreen)
+        report_fullscreen(fullscreen_on);
 }
 
 // Keys as the game reads them; Alt+Enter belongs to the window and never reaches the game.
@@ -199,15 +209,17 @@ int W32_Window_Open(const char* title, int width, int height)
     if (!RegisterClassExW(&wc))
         return 0;
     DWORD style = WS_OVERLAPPEDWINDOW;
-    RECT frame = {0, 0, width, height};
+    // The window's size is the player's; the picture stays width x height.
+    int scale = chosen_scale > 1 ? chosen_scale : 1;
+    RECT frame = {0, 0, width * scale, height * scale};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     // The picture centred on the main monitor's work area, the frame kept inside it.
     int frame_w = frame.right - frame.left;
     int frame_h = frame.bottom - frame.top;
     RECT work = {0, 0, frame_w, frame_h};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    int x = work.left + (work.right - work.left - width) / 2 + frame.left;
-    int y = work.top + (work.bottom - work.top - height) / 2 + frame.top;
+    int x = work.left + (work.right - work.left - width * scale) / 2 + frame.left;
+    int y = work.top + (work.bottom - work.top - height * scale) / 2 + frame.top;
     window = CreateWindowExW(0, WINDOW_CLASS, wide_title, style, x > work.left ? x : work.left,
                              y > work.top ? y : work.top, frame_w, frame_h, nullptr, nullptr, instance, nullptr);
     if (!window)
@@ -230,6 +242,37 @@ int W32_Window_Open(const char* title, int width, int height)
 }
 
 void W32_Window_Set_Fullscreen(int fullscreen)
+{
+    Apply_Fullscreen(chosen_fullscreen >= 0 ? chosen_fullscreen : fullscreen);
+}
+
+void W32_Window_Set_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen))
+{
+    chosen_fullscreen = fullscreen;
+    chosen_scale = scale;
+    report_fullscreen = chosen;
+}
+
+const char* W32_Program_Dir(void)
+{
+    static char dir[MAX_PATH * 3];
+    static int asked;
+    if (!asked) {
+        asked = 1;
+        wchar_t path[MAX_PATH];
+        DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+        if (n == 0 || n >= MAX_PATH)
+            return dir;
+        wchar_t* slash = wcsrchr(path, L'\\');
+        if (slash)
+            *slash = 0;
+        if (!WideCharToMultiByte(CP_UTF8, 0, path, -1, dir, (int)sizeof dir, nullptr, nullptr))
+            dir[0] = 0;
+    }
+    return dir;
+}
+
+static void Apply_Fullscreen(int fullscreen)
 {
     fullscreen = fullscreen ? 1 : 0;
     if (!window || fullscreen == fullscreen_on)

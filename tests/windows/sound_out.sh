@@ -1,13 +1,15 @@
 #!/bin/bash
-# The Windows game's sound reaches a sound device: zonkar.exe under Wine on a private
-# Xvfb, with ALSA's default device made a file (a null device that keeps what it is
-# sent), through the intro's opening sound; then closed from the desktop, exit code 0.
+# The unpacked Windows game started from another folder, as a double-click from a
+# shortcut may: it finds its data in data/ beside it and writes its log there. Its sound
+# reaches a sound device: zonkar.exe under Wine on a private Xvfb, with ALSA's default
+# device made a file (a null device that keeps what it is sent), through the intro's
+# opening sound; then closed from the desktop, exit code 0.
 #
-#   sound_out.sh GAME DATA_DIR WINDOW_CLOSE
+#   sound_out.sh GAME UNPACKED_DIR WINDOW_CLOSE   (GAME starts UNPACKED_DIR/zonkar.exe)
 set -u
-[ $# -eq 3 ] || { echo "usage: sound_out.sh GAME DATA_DIR WINDOW_CLOSE"; exit 2; }
+[ $# -eq 3 ] || { echo "usage: sound_out.sh GAME UNPACKED_DIR WINDOW_CLOSE"; exit 2; }
 GAME=$(realpath "$1")
-DATA=$(realpath "$2")
+UNPACKED=$(realpath "$2")
 CLOSE=$(realpath "$3")
 TITLE="Zonkar By Vantorel"
 
@@ -38,8 +40,8 @@ pcm.!default {
     format "raw"
 }
 ALSA
-cp -r "$DATA"/. "$scratch/run"/
-rm -f "$scratch/run/Zonkar.err"
+log=$UNPACKED/data/Zonkar.err
+rm -f "$log"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.err" &
 xvfb_pid=$!
@@ -67,6 +69,9 @@ code=$?
 game_pid=
 [ "$code" = 0 ] || { cat "$scratch/game.out"; fail "the game ended with $code"; }
 grep -q "no sound device" "$scratch/game.out" && { cat "$scratch/game.out"; fail "the game found no sound device"; }
+[ -z "$(ls "$scratch/run")" ] || fail "the game wrote into the folder it was started from: $(ls "$scratch/run")"
+[ -f "$log" ] || fail "no log in the data folder beside the game"
+[ "$(tail -n 1 "$log")" = "---END---" ] || { cat "$log"; fail "the log has no end line"; }
 [ -s "$scratch/sound.raw" ] || fail "nothing reached the sound device"
 sent=$(stat -c %s "$scratch/sound.raw")
 heard=$(tr -d '\000' < "$scratch/sound.raw" | wc -c)

@@ -1,7 +1,7 @@
 #!/bin/bash
 # unpack_zip.sh ZIP DIR: unpacks the Windows zip into DIR (emptied first) and checks it:
-# one folder, Zonkar, holding the game, its data and the README, and a game that needs
-# no DLL but the system's own.
+# one folder, Zonkar, holding the game, its data in data/ and the README, and a game
+# that needs no DLL but the system's own.
 set -u
 [ $# -eq 2 ] || { echo "usage: unpack_zip.sh ZIP DIR"; exit 2; }
 zip=$1 dir=$2
@@ -14,7 +14,8 @@ rm -rf "$dir"
 mkdir -p "$dir"
 unzip -q "$zip" -d "$dir" || fail "$zip does not unpack"
 game=$dir/Zonkar
-for f in zonkar.exe README.txt PALDATAZonkar.PAL ZKART/zkWorld.BMP ZKART/ZONKARSPLASH.BMP ZKSOUND/zkSplash.WAV; do
+for f in zonkar.exe README.txt data/PALDATAZonkar.PAL data/ZKART/zkWorld.BMP data/ZKART/ZONKARSPLASH.BMP \
+         data/ZKSOUND/zkSplash.WAV; do
     [ -s "$game/$f" ] || fail "the zip holds no Zonkar/$f"
 done
 [ "$(ls "$dir")" = Zonkar ] || fail "the zip holds more than the folder Zonkar: $(ls "$dir" | tr '\n' ' ')"
