@@ -50,6 +50,7 @@ function(zonkar_windows_programs)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${icon})
   add_executable(zonkar WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp ${sources} ${rc})
   target_link_libraries(zonkar PRIVATE zonkar_core zonkar_devkit winmm gdi32 user32 ole32)
+  target_compile_definitions(zonkar PRIVATE ZONKAR_VERSION="${PROJECT_VERSION}")
 
   set(runner_sources ${ZONKAR_RUNNER_SOURCES})
   list(FILTER runner_sources EXCLUDE REGEX "runner_png\\.cpp$")
