@@ -168,6 +168,43 @@ float Draw_Station_View(Canvas& c, float cx, float cy, float rx);
 // A dark rounded panel with a bevelled rim.
 void Draw_Panel(Canvas& c, int x, int y, int w, int h, int corner, const Ramp& ramp);
 
+// ---- the play field as the rules have it ------------------------------------------
+
+enum {
+    FIELD_RIGHT = 440,     // the play field ends here; the panel starts
+    FIELD_BOTTOM = 442,    // the meter rows start here
+    CELL_SIZE = 30,        // the pictures of the things on the rings
+    FLOOD_LEVELS = 5,
+    FLOOD_LAYER_H = 48,
+    FLOOD_LEFT_W = 189,    // the left layer covers x 0..188
+    FLOOD_RIGHT_X = 289,   // the right layer covers x 289..439
+    FLOOD_RIGHT_W = 151,
+    HAZARD_X = 176, HAZARD_Y = 237, HAZARD_W = 126, HAZARD_H = 204,
+};
+
+// The top-left corner of the picture of a thing on a ring cell, as the game places it.
+void Field_Cell_Corner(int ring, int sector, int* x, int* y);
+// Whether standing on the cell kills: the cells over the vent.
+bool Field_Cell_Deadly(int ring, int sector);
+// The screen row where flood layer `layer` (0..4) is drawn.
+int Flood_Layer_Top(int layer);
+// The row of the coolant's surface line at a flood level (0, the pool, to 5): at the
+// height where a player's top-left corner goes under, kept within the top 10 rows of
+// its layer so the next layer covers it whole.
+int Flood_Surface_Row(int level);
+// Whether (x, y) lies left or right of the dry column between the rails.
+bool Flood_Side(int x);
+// The world picture before the coolant is poured in.
+Canvas Gen_World_Dry(void);
+// The coolant seen at (x, y) over the dry field: the field shows through, tinted.
+uint8_t Coolant_Over(const Canvas& dry, int x, int y);
+// The surface line's colour at x.
+uint8_t Coolant_Surface(int x);
+// Distance from (x, y) (pixel centre) to the middle of the nearest deadly cell.
+float Vent_Distance(int x, int y);
+// The vent over each deadly cell: fire inside the first radius, a rim out to the second.
+constexpr float VENT_FIRE_R = 12.5f, VENT_RIM_R = 15.5f;
+
 // ---- pictures -----------------------------------------------------------------
 
 enum { SCREEN_W = 640, SCREEN_H = 480 };
