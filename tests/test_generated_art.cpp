@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/asset_catalogue.h"
+#include "assets/assets.h"
 #include "game/actors.h"
 #include "game/game_state.h"
 #include "game/ring.h"
