@@ -282,10 +282,12 @@ TEST_F(GeneratedArt, FixedEntriesKeepTheirRoles)
 {
     const PALETTEENTRY* pal = Get("ZONKARSPLASH.BMP").palette;
     EXPECT_EQ(pal[0].peRed + pal[0].peGreen + pal[0].peBlue, 0);
-    // 1: a pale cream, warm (red over green over blue) and light.
-    EXPECT_GT(Luminance(pal[1]), 0.75);
-    EXPECT_GE(pal[1].peRed, pal[1].peGreen);
-    EXPECT_GT(pal[1].peGreen, pal[1].peBlue);
+    // 1: light, and the cool pale steel of the station rather than a warm cream (blue
+    // over green over red, none far apart, so it reads as metal, not as sky).
+    EXPECT_GT(Luminance(pal[1]), 0.70);
+    EXPECT_GT(pal[1].peBlue, pal[1].peGreen);
+    EXPECT_GT(pal[1].peGreen, pal[1].peRed);
+    EXPECT_LT(pal[1].peBlue - pal[1].peRed, 48);
     // 38: a hot orange-red.
     EXPECT_GT(pal[38].peRed, 200);
     EXPECT_LT(pal[38].peGreen, 130);
@@ -639,7 +641,7 @@ TEST_F(GeneratedArt, InfoScreensAreFramedInTheirFillColour)
 TEST(GameTexts, EveryTextFitsItsArea)
 {
     const Rect field = {0, 22, 440, 420}, lives_well = {32, 3, 28, 16}, score_well = {473, 3, 60, 16},
-               question_box = {233, 338, 172, 30};
+               question_box = {237, 338, 70, 30};
     struct Line {
         const char* text;
         int x, y;

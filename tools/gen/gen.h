@@ -10,7 +10,7 @@
 // Entries whose meaning the game fixes.
 enum {
     PAL_CLEAR    = 0,    // black, the transparent index of every sprite
-    PAL_MESSAGE  = 1,    // the messages' cream, the fill behind the menu and intro
+    PAL_MESSAGE  = 1,    // the messages' pale steel, the fill behind the menu and intro
     PAL_TIME_PIP = 15,   // recoloured by the game every play frame
     PAL_AIR_PIP  = 31,   // likewise
     PAL_PROMPT   = 38,   // "Y/N?"
@@ -135,7 +135,7 @@ int Rng_Range(Rng& r, int lo, int hi);  // lo..hi inclusive
 
 // Zonkar: a pose for any size and rotation. `angle` turns him (radians, counter-clockwise
 // on screen); his feet point away from his head along the rotated down direction.
-enum EyeLook { EYE_OPEN, EYE_WINK, EYE_DIZZY, EYE_SHUT, EYE_HAPPY };
+enum EyeLook { EYE_OPEN, EYE_WINK, EYE_DIZZY, EYE_SHUT, EYE_HAPPY, EYE_CROSSED };
 struct ZonkarPose {
     float cx = 0, cy = 0;        // centre of the body
     float size = 10;             // body radius in pixels
@@ -149,7 +149,9 @@ struct ZonkarPose {
     bool feet = true;
     EyeLook eye = EYE_OPEN;
     float fade = 0;              // 0 solid, 1 gone (dithered away)
-    bool pale = false;           // the washed-out colours of a dying Zonkar
+    bool pale = false;           // washed-out colours
+    bool gasp = false;           // an open round mouth in place of the smile
+    bool stars = false;          // dizzy stars over the head (always with EYE_DIZZY)
     bool outline = true;         // off when the figure is turned afterwards and outlined then
 };
 void Draw_Zonkar(Canvas& c, const ZonkarPose& pose);

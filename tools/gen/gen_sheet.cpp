@@ -31,22 +31,6 @@ static void Sheet_Treats(Canvas& sheet)
         }
 }
 
-static const uint8_t bayer4[4][4] = {
-    {0, 8, 2, 10},
-    {12, 4, 14, 6},
-    {3, 11, 1, 9},
-    {15, 7, 13, 5},
-};
-
-// Opens a regular pattern of see-through pixels, `level` of every 16.
-static void Fade_Out(Canvas& c, int level)
-{
-    for (int y = 0; y < c.height; y++)
-        for (int x = 0; x < c.width; x++)
-            if (bayer4[y & 3][x & 3] < level)
-                c.pixels[(size_t)y * c.width + x] = 0;
-}
-
 // Pose p stands at the top (0), right (2), bottom (4) or left (6) of his ring, feet to
 // the core; the light stays at the top left whichever way he is turned.
 static void Sheet_Player(Canvas& sheet)
@@ -66,19 +50,21 @@ static void Sheet_Player(Canvas& sheet)
         p.cx = 15.0f + off * std::sin(p.angle);
         p.cy = 15.0f + off * std::cos(p.angle);
         if (dying) {
-            p.eye = EYE_DIZZY;
-            p.pale = true;
-            p.arm_left = 1.15f;
-            p.arm_right = 1.15f;
-            p.antenna_sway = 0.7f * std::sin((float)pose * 1.3f + 0.5f);
+            // Knocked out where he stands: crossed eye, a gasp, arms flung up, antennae
+            // drooping, stars over his head.
+            p.eye = EYE_CROSSED;
+            p.gasp = true;
+            p.stars = true;
+            p.arm_left = 1.7f;
+            p.arm_right = 1.7f;
+            p.antenna_sway = ccw ? -0.9f : 0.9f;
+            p.squash = 0.9f;
         } else {
             p.arm_left = ccw ? 0.9f : 0.35f;
             p.arm_right = ccw ? 0.35f : 0.9f;
             p.antenna_sway = ccw ? 0.4f : -0.4f;
         }
         Draw_Zonkar(cell, p);
-        if (dying)
-            Fade_Out(cell, 3);
         Clear_Cell_Border(cell, 0, 0, CELL, CELL);
         Canvas_Blit(sheet, cell, Cell_X(f % 8), Cell_Y(7 + f / 8), false);
     }
