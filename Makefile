@@ -17,7 +17,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build data run test asan-build bench soak fuzz screenshots clean
+.PHONY: all deps configure build data run test asan-build bench soak fuzz screenshots contact-sheet clean
 
 all: build
 
@@ -55,6 +55,11 @@ test: build
 # start tick, with keys planned and checked against its trace.
 screenshots: build
 	$(BUILD)/tests/readme_pictures docs
+
+# Every screen of the game on one sheet, in build/contact-sheet.png, to look at after a
+# change to the art (tools/contact_sheet.py says which screens).
+contact-sheet: build
+	python3 tools/contact_sheet.py $(BUILD) $(BUILD)/contact-sheet.png
 
 asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DZONKAR_SANITIZE=ON -DZONKAR_SDL=OFF $(CMAKE_FLAGS)

@@ -205,7 +205,7 @@ uint8_t Coolant_Surface(int x);
 // Distance from (x, y) (pixel centre) to the middle of the nearest deadly cell.
 float Vent_Distance(int x, int y);
 // The vent over each deadly cell: fire inside the first radius, a rim out to the second.
-constexpr float VENT_FIRE_R = 12.5f, VENT_RIM_R = 15.5f;
+constexpr float VENT_FIRE_R = 13.5f, VENT_RIM_R = 15.5f;
 
 // ---- pictures -----------------------------------------------------------------
 

@@ -99,10 +99,12 @@ static Canvas Hazard_Block(void)
                 bool upper_left = Vent_Distance(X + 1, Y + 1) < d;
                 v = Ramp_Shade(RAMP_STEEL, d > VENT_RIM_R - 1.2f ? (upper_left ? 11 : 1) : 6);
             } else {
-                const int gx = (X + 600) % 6, gy = (Y + 600) % 6;
-                if (gx < 2 || gy < 2)
-                    v = (gx == 1 && gy >= 2) || (gy == 1 && gx >= 2) ? Ramp_Shade(RAMP_FIRE, 5)
-                                                                     : Ramp_Shade(RAMP_STEEL, 2);
+                // One-pixel bars four apart, their crossings lit by the fire below.
+                const int gx = X % 4, gy = Y % 4;
+                if (gx == 0 && gy == 0)
+                    v = Ramp_Shade(RAMP_FIRE, 4);
+                else if (gx == 0 || gy == 0)
+                    v = Ramp_Shade(RAMP_STEEL, 2);
             }
             Canvas_Put(b, i, j, v);
         }
