@@ -569,6 +569,39 @@ TEST_F(GeneratedArt, TheVentCoversTheDeadlyCellsAsAGrate)
     EXPECT_GT(beside, 0);
 }
 
+// The troughs the meters' pips stand in, against every colour the game gives the pips:
+// the time's green, yellow and red, the air's dark blue, blue and light blue.
+TEST_F(GeneratedArt, MeterTroughsSetOffEveryPipColour)
+{
+    const Picture& world = Get("zkWorld.BMP");
+    struct Row {
+        const char* what;
+        int y;
+        PALETTEENTRY colours[3];
+    } rows[] = {
+        {"time", 450, {{0, 255, 0, 0}, {255, 255, 0, 0}, {255, 0, 0, 0}}},
+        {"air", 465, {{0, 0, 178, 0}, {0, 0, 255, 0}, {147, 206, 255, 0}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // The trough shows above and below the pips and in the column between two pips.
+        double sum = 0;
+        int n = 0;
+        for (int x = 29; x < 629; x++)
+            for (int y : {r.y - 1, r.y + 7, r.y + 8}) {
+                sum += Luminance(world.palette[world.at(x, y)]);
+                n++;
+            }
+        for (int x = 34; x < 629; x += 6)
+            for (int y = r.y; y < r.y + 7; y++) {
+                sum += Luminance(world.palette[world.at(x, y)]);
+                n++;
+            }
+        for (const PALETTEENTRY& c : r.colours)
+            EXPECT_GE(Contrast(sum / n, Luminance(c)), 2.2) << (int)c.peRed << "," << (int)c.peGreen << "," << (int)c.peBlue;
+    }
+}
+
 TEST_F(GeneratedArt, EveryRingCellSitsOnItsRing)
 {
     // Things on the rings are drawn 30 x 30 from (223 + R cos, 223 - R sin), truncated;

@@ -471,6 +471,6 @@ Canvas Gen_Menu(void)
 
     Draw_Text_Centered(c, fx + fw / 2, fy + 400, "By Vantorel", Ramp_Shade(RAMP_CREAM, 12), Ramp_Shade(RAMP_PANEL, 0), 1);
     Draw_Text_Centered(c, fx + fw / 2, fy + 424, "Eat sweets. Zap glooms.", Ramp_Shade(RAMP_PANEL, 10), 0, 1);
-    Draw_Text_Centered(c, fx + fw / 2, fy + 440, "Mind the flood.", Ramp_Shade(RAMP_PANEL, 10), 0, 1);
+    Draw_Text_Centered(c, fx + fw / 2, fy + 440, "Mind the coolant.", Ramp_Shade(RAMP_PANEL, 10), 0, 1);
     return c;
 }

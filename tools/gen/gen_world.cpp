@@ -429,7 +429,7 @@ static void Bottom_Panel(Canvas& w)
     // light blue all stand out from.
     for (int row = 0; row < 2; row++) {
         int y = row == 0 ? 450 : 465;
-        uint8_t face = row == 0 ? Ramp_Shade(RAMP_STEEL, 0) : Ramp_Shade(RAMP_GREY, 6);
+        uint8_t face = row == 0 ? Ramp_Shade(RAMP_STEEL, 0) : Ramp_Shade(RAMP_GREY, 7);
         Draw_Rect(w, 27, y - 2, 604, 11, face);
         Draw_Rect(w, 27, y - 2, 604, 1, Ramp_Shade(RAMP_STEEL, row == 0 ? 0 : 3));
         Draw_Rect(w, 27, y + 9, 604, 1, Ramp_Shade(RAMP_STEEL, 7));
