@@ -1,6 +1,8 @@
-// The play field: deep space, the two coolant basins, the column between the rails,
-// the vent shaft, three metal rings with their sector marks, the core with its warning
-// lamps, and the status furniture around it (top strip, shots panel, meter rows).
+// The play field: deep space, the two coolant tanks and the pool below them, the column
+// between the rails, the reactor pit with a fire opening on each deadly cell, three metal
+// rings with their sector marks, the core with its warning lamps, and the status
+// furniture around it (top strip, shots panel and notes, meter rows). Where the rules
+// put the flood and the vent is worked out here too, for the world and the sheet alike.
 #include <algorithm>
 #include <cmath>
 
@@ -13,9 +15,9 @@ static const float RING_HALF = 14.0f;               // half the band's width
 static const float CORE_RADIUS = 45.0f;
 
 enum {
-    STRIP_BOTTOM = 22,    // the cream strip of lives and score
+    STRIP_BOTTOM = 22,    // the light strip of lives and score
     PANEL_TOP = FIELD_BOTTOM,
-    BASIN_TOP = 36,
+    TANK_TOP = 36,
     COLUMN_LEFT = 189,    // the rails stand at 189 and 287, two pixels each
     COLUMN_RIGHT = 288,
 };
@@ -137,12 +139,12 @@ static void Tank_Walls(Canvas& w)
 {
     struct Wall { int x, inward; } walls[2] = {{0, 1}, {435, -1}};
     for (const Wall& b : walls) {
-        for (int y = BASIN_TOP - 4; y < PANEL_TOP; y++)
+        for (int y = TANK_TOP - 4; y < PANEL_TOP; y++)
             for (int i = 0; i < 5; i++) {
                 static const int shade[5] = {11, 8, 6, 4, 2};
                 Canvas_Put(w, b.x + i, y, Ramp_Shade(RAMP_STEEL, shade[i]));
             }
-        Draw_Rect(w, b.x - 1, BASIN_TOP - 6, 7, 2, Ramp_Shade(RAMP_STEEL, 12));
+        Draw_Rect(w, b.x - 1, TANK_TOP - 6, 7, 2, Ramp_Shade(RAMP_STEEL, 12));
         for (int level = 1; level <= FLOOD_LEVELS; level++) {
             int y = Flood_Surface_Row(level);
             int from = b.inward > 0 ? b.x + 5 : b.x - 1;
