@@ -174,8 +174,10 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
                     if (eye.d > rim) {
                         out = Ramp_Shade(RAMP_TEAL, 1);  // the lid's edge
                     } else if (p.eye == EYE_CROSSED) {
-                        // Knocked out: a dark cross over the white.
-                        float a = (u - ex) / erx, b = (v - ey) / ery;
+                        // Knocked out: a dark X over the white, upright on the screen
+                        // however he is turned.
+                        float a0 = (u - ex) / erx, b0 = (v - ey) / ery;
+                        float a = a0 * ca + b0 * sa, b = -a0 * sa + b0 * ca;
                         float w = crisp ? std::max(0.2f, 1.1f * px1 / erx) : 0.2f;
                         out = (std::fabs(a - b) < w || std::fabs(a + b) < w) ? Ramp_Shade(RAMP_SPACE, 1)
                                                                              : Ramp_Shade(RAMP_GREY, 12);
