@@ -347,7 +347,7 @@ Canvas Gen_Help(void)
         const char* lines[2];
     } rules[] = {
         {PIC_SWEET, {"Sweets score 100 each:", "step onto one to eat it."}},
-        {PIC_STAR, {"The gold star: for 10 seconds", "sweets score 200, 400, 800, 1600."}},
+        {PIC_STAR, {"Eat the gold star: for 10 seconds", "sweets score 200, 400, 800, 1600."}},
         {PIC_GLOOM, {"Glooms kill on touch. A throw", "hits the next sector: 500."}},
         {PIC_CRYSTAL, {"The crystal gives 5 new shots", "and raises the coolant a level."}},
         {PIC_COOLANT, {"In the coolant your AIR runs", "out, and you cannot throw."}},
