@@ -142,19 +142,19 @@ def main():
         for level in range(0, 6):
             tiles.append((flooded(build, work, level), "art laid: flood %d" % level))
 
-        args = ["montage"]
+        # Labels need a font file; without one the sheet goes unlabelled, in the same order.
+        label_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+        labelled = os.path.exists(label_font)
+        args = ["montage"] + (["-font", label_font] if labelled else [])
         for n, (path, label) in enumerate(tiles):
             if path and os.path.exists(path):
-                args += ["-label", label, path]
+                args += (["-label", label] if labelled else []) + [path]
                 if keep:
                     os.makedirs(keep, exist_ok=True)
                     name = "%02d-%s.png" % (n, "".join(c if c.isalnum() else "-" for c in label))
                     run(["convert", path, os.path.join(keep, name)])
             else:
                 print("contact_sheet: no picture for " + label, file=sys.stderr)
-        label_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-        if os.path.exists(label_font):
-            args += ["-font", label_font]
         args += ["-tile", "4x", "-geometry", "320x240+6+6", "-pointsize", "14", out]
         r = run(args)
         if r.returncode != 0:
