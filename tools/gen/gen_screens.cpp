@@ -383,7 +383,7 @@ Canvas Gen_Options(void)
         {"--mute", "no sound at all"},
         {"--help", "every option, in the terminal"},
     };
-    int y = 118;
+    int y = 114;
     for (const Setting& st : settings) {
         Draw_Bevel(c, 40, y, 560, 30, 2, Ramp_Shade(RAMP_PANEL, 3), Ramp_Shade(RAMP_PANEL, 8),
                    Ramp_Shade(RAMP_PANEL, 0), true);
@@ -392,10 +392,11 @@ Canvas Gen_Options(void)
         else
             Key_Cap(c, 54, y + 6, st.what);
         Body(c, 206, y + 7, st.how);
-        y += 36;
+        y += 35;
     }
-    Body(c, 48, y + 4, "The -- options follow the program's name: zonkar --scale 2");
-    Body(c, 48, y + 22, "They can be kept in ~/.config/zonkar/zonkar.ini as well.");
+    Body(c, 48, y, "The -- options follow the program's name: zonkar --scale 2");
+    Body(c, 48, y + 17, "~/.config/zonkar/zonkar.ini keeps the screen, the scale, the");
+    Body(c, 48, y + 34, "volume and the keys; Alt+Enter's choice is written back there.");
     ZonkarPose z;
     z.size = 16.0f;
     z.cx = 600.0f;
