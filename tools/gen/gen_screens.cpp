@@ -332,6 +332,7 @@ Canvas Gen_Help(void)
         "Refill: any of Q W E R T A S D F G.",
         "Hit all ten glooms to win a level,",
         "then Esc plays the next one.",
+        "Other keys can be set: see Options.",
     };
     for (const char* line : notes) {
         Body(c, x, y, line);
