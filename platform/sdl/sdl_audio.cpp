@@ -66,6 +66,7 @@ int Dev_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
 
 void Dev_Audio_Lock(void)
 {
+    Sdl_Not_Only_Keys();
     if (device)
         SDL_LockAudioDevice(device);
 }
