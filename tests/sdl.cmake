@@ -1,9 +1,10 @@
-# The SDL device's pure parts (the key table, the picture's place in the window),
+# The SDL device's pure parts (the key table, the controller layout),
 # tested without opening a window: they need SDL's headers only.
 if(TARGET PkgConfig::SDL2)
   add_executable(test_platform_sdl
     ${CMAKE_CURRENT_SOURCE_DIR}/sdl/test_platform_sdl.cpp
-    ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_keymap.cpp)
+    ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_keymap.cpp
+    ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_padmap.cpp)
   target_include_directories(test_platform_sdl PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_include_directories(test_platform_sdl SYSTEM PRIVATE ${SDL2_INCLUDE_DIRS})
   target_link_libraries(test_platform_sdl PRIVATE zonkar_devkit GTest::gtest GTest::gtest_main)
