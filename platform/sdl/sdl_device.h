@@ -22,7 +22,8 @@ void Sdl_Audio_Poll(void);
 // leave full-screen (up to 100 ms under X11), longer than closing may take.
 void Sdl_Audio_Close(void);
 
-// One line of the frame log (kind F flip, S shown, K keys changed), when ZONKAR_FRAME_LOG names a file.
+// One line of the frame log (kind F flip, S shown, K keys changed, P controller opened or
+// closed), when ZONKAR_FRAME_LOG names a file.
 void Sdl_Frame_Log(char kind);
 // The same with text after the time (which starts with its own space).
 void Sdl_Frame_Log_With(char kind, const char* text);

@@ -1,5 +1,6 @@
 // ZONKAR_FRAME_LOG=path: a line for every flip (F), every picture put on the screen (S)
-// and every key reading that differs from the one before (K, with the scan codes down),
+// every key reading that differs from the one before (K, with the scan codes down) and
+// every game controller opened or closed (P),
 // each with the wall-clock microseconds, so the frame rhythm and a key's way to the screen can be measured
 // from outside. Unset, it costs one getenv.
 #include <cstdio>

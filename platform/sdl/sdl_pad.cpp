@@ -43,6 +43,7 @@ static void Open_Pad(int device_index)
             return;
         }
         p.id = id;
+        Sdl_Frame_Log_With('P', " open");
         return;
     }
 }
@@ -73,6 +74,7 @@ int Sdl_Pad_Handle_Event(const SDL_Event* event)
             return 0;
         SDL_GameControllerClose(p->controller);
         *p = Pad{};
+        Sdl_Frame_Log_With('P', " closed");
         return 1;   // whatever it held is let go
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:

@@ -97,11 +97,19 @@ static void Run_Command(const char* line)
         SDL_JoystickSetVirtualButton(joystick, button, 0);
 }
 
+static void Run_Command_Now(const char* line)
+{
+    Run_Command(line);
+    // Each command becomes its own events, so two in one pump are not merged into one state.
+    if (joystick)
+        SDL_JoystickUpdate();
+}
+
 void Sdl_Test_Pad_Handle_Event(const SDL_Event* event)
 {
     if (event->type != command_event)
         return;
     char* line = (char*)event->user.data1;
-    Run_Command(line);
+    Run_Command_Now(line);
     free(line);
 }
