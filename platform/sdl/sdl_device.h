@@ -21,6 +21,12 @@ void Sdl_Audio_Poll(void);
 // goes with the process: taking it down through SDL waits on the window manager to
 // leave full-screen (up to 100 ms under X11), longer than closing may take.
 void Sdl_Audio_Close(void);
+// For the sound benchmark: a hook given every block the mixer made, on the audio thread
+// just before the block goes to the device (on the poll's thread when mixing silently);
+// the driver SDL opened ("" when mixing silently) and the block it took, in frames.
+void Sdl_Audio_Set_Block_Hook(void (*hook)(const int16_t* block, int frames));
+const char* Sdl_Audio_Driver(void);
+int Sdl_Audio_Block_Frames(void);
 
 // One line of the frame log (kind F flip, S shown, K keys changed, P controller opened or
 // closed), when ZONKAR_FRAME_LOG names a file.
