@@ -123,6 +123,12 @@ END {
     if ("menu_cpu_percent" in f) {
         srss = f["sdl_peak_rss_kb"] / 1024
         row("Peak resident memory, the SDL window (menu and 1,000+ play frames)", sprintf("%.1f MB", srss), "< 40 MB", srss / 40)
+        mlate = f["menu_key_read_after_xdotool_max_ms"]
+        if (f["menu_taps_read"] < f["menu_taps"]) mlate = 99
+        row(sprintf("Key read by the menu while it waits for events, worst of %d (SDL window)", f["menu_taps"]),
+            sprintf("%.2f ms after xdotool returned (%.1f ms from its call, its own start included; %d of %d read)",
+                    f["menu_key_read_after_xdotool_max_ms"], f["menu_key_read_max_ms"], f["menu_taps_read"], f["menu_taps"]),
+            "< 1 ms", mlate / 1)
         row("Processor while the menu waits for a key (SDL window)", sprintf("%.2f%% of one core", f["menu_cpu_percent"]), "< 1%", f["menu_cpu_percent"] / 1)
         mean = f["play_period_mean_ms"]; d = mean - 33; if (d < 0) d = -d
         row(sprintf("Play frame period, mean of %d (SDL window)", f["play_frames"]), sprintf("%.3f ms", mean), "33 +- 0.5 ms", d / 0.5)
@@ -145,11 +151,12 @@ END {
         drv = d == 1 ? "default" : "dummy"
         if (!(("sound_" drv "_plays") in f)) continue
         worst = f["sound_" drv "_play_to_device_max_ms"]
+        block = f["sound_" drv "_device_block_ms"]
+        held = "no sound device: mixed in time from the polls"
+        if (block > 0) held = sprintf("the driver'"'"'s block %.1f ms", block)
         row(sprintf("Sound_Play to its first sample handed to the audio device, worst of %d (SDL, %s driver: %s)",
                     f["sound_" drv "_plays"], drv, names["sound_" drv "_driver"]),
-            sprintf("%.2f ms (mean %.2f); %s", worst, f["sound_" drv "_play_to_device_mean_ms"],
-                    f["sound_" drv "_device_block_ms"] > 0 ? sprintf("the driver'"'"'s block %.1f ms", f["sound_" drv "_device_block_ms"]) :
-                    "no sound device: mixed in time from the polls"), "< 30 ms", worst / 30)
+            sprintf("%.2f ms (mean %.2f); %s", worst, f["sound_" drv "_play_to_device_mean_ms"], held), "< 30 ms", worst / 30)
     }
     printf "\nRatio: measured / target; for the frame period, its distance from 33 ms / the distance allowed.\n"
     if ("sdl_present_mean_ms" in f)

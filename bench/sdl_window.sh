@@ -52,6 +52,14 @@ hz=$(getconf CLK_TCK)
 c0=$(cpu_ticks); w0=$(now_us)
 sleep 8
 c1=$(cpu_ticks); w1=$(now_us)
+# Ten taps of a key the menu ignores, while it waits for events: each must reach the
+# game's reading at once. Timed from the xdotool call, whose own start is included.
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    t0=$(now_us)
+    xdotool key Left
+    echo "menu $t0 $(now_us)" >>"$work/keys.log"
+    sleep 0.2
+done
 echo "menu_cpu_percent $(awk -v c="$((c1 - c0))" -v hz="$hz" -v w="$((w1 - w0))" 'BEGIN { printf "%.2f", 100 * c / hz / (w / 1e6) }')"
 
 press p 0.2
@@ -91,6 +99,7 @@ BEGIN {
         if (k[1] == "Escape" && play_from != "" && k[2] > play_from) play_to = k[2]
         if (k[1] == "Left") left[++presses] = k[2]
         if (k[1] == "tap") tapped[++taps] = k[2]
+        if (k[1] == "menu") { menu_tap[++menu_taps] = k[2]; menu_sent[menu_taps] = k[3] }
     }
 }
 { kind[NR] = $1; at[NR] = $2; codes[NR] = NF - 2; for (j = 3; j <= NF; j++) code[NR, j - 2] = $j }
@@ -118,6 +127,17 @@ END {
         shown++; total += lat; if (lat > worst) worst = lat
     }
     printf "key_presses %d\nkey_presses_shown %d\nkey_to_screen_max_ms %.2f\nkey_to_screen_mean_ms %.2f\n", presses, shown, worst, shown ? total / shown : 0
+    worst = 0; seen = 0; total = 0
+    for (p = 1; p <= menu_taps; p++) {
+        for (i = 1; i <= NR; i++) {
+            if (at[i] < menu_tap[p] || kind[i] != "K" || codes[i] != 1 || code[i, 1] != 203) continue
+            lat = (at[i] - menu_tap[p]) / 1000; seen++; total += lat; if (lat > worst) worst = lat
+            # After xdotool has returned its event is sent: what is left is the delay in the game.
+            after = (at[i] - menu_sent[p]) / 1000; if (after > worst_after) worst_after = after
+            break
+        }
+    }
+    printf "menu_taps %d\nmenu_taps_read %d\nmenu_key_read_max_ms %.2f\nmenu_key_read_mean_ms %.2f\nmenu_key_read_after_xdotool_max_ms %.2f\n", menu_taps, seen, worst, seen ? total / seen : 0, worst_after
     worst = 0; shown = 0; total = 0
     for (p = 1; p <= taps; p++) {
         lat = Key_To_Screen(tapped[p])
