@@ -21,7 +21,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # make install: the game, its data and its desktop files under PREFIX (DESTDIR honoured).
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build data run install package test asan-build bench soak fuzz screenshots references clean
+.PHONY: all deps configure build data run install package test asan-build bench soak fuzz screenshots contact-sheet references clean
 
 all: build
 
@@ -66,6 +66,11 @@ test: build
 # start tick, with keys planned and checked against its trace.
 screenshots: build
 	$(BUILD)/tests/readme_pictures docs
+
+# Every screen of the game on one sheet, in build/contact-sheet.png, to look at after a
+# change to the art (tools/contact_sheet.py says which screens).
+contact-sheet: build
+	python3 tools/contact_sheet.py $(BUILD) $(BUILD)/contact-sheet.png
 
 # Renews the reference pictures in tests/pictures/refs/ from this build: after a change
 # that is meant to change what the player sees (the font, the level layout). Look at
