@@ -74,7 +74,7 @@ if(TARGET window_close AND TARGET window_picture)
       $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close>)
   # One Wine session at a time in the window prefix: it keeps the first game's display.
   set_tests_properties(windows.real_window PROPERTIES LABELS "windows;window" TIMEOUT 240
-    FIXTURES_REQUIRED windows_zip RESOURCE_LOCK wine_window)
+    FIXTURES_REQUIRED windows_zip RESOURCE_LOCK wine_window ENVIRONMENT WINDOW_NO_PAD=1)
   # The zip's game started from elsewhere, as a double-click does: it finds data/ beside
   # itself and logs there; with a sound device (ALSA's, made a file) its sound reaches it.
   add_test(NAME windows.sound_out

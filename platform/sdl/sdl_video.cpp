@@ -132,6 +132,8 @@ int Dev_Open_Window(const char* title, int width, int height)
     fullscreen_possible = Window_Manager_Present();
     Apply_Fullscreen();
     Render_Picture();
+    Sdl_Pad_Start();
+    Sdl_Test_Pad_Start();
     return 1;
 }
 

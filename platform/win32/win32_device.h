@@ -42,5 +42,7 @@ struct W32Rect {
 };
 void W32_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, W32Rect* dest);
 
-// ZONKAR_FRAME_LOG=path: a line per flip (F), picture shown (S) and key change (K).
+// ZONKAR_FRAME_LOG=path: a line per flip (F), picture shown (S) and key change (K,
+// followed by the scan codes down), as the SDL device writes it.
 void W32_Frame_Log(char kind);
+void W32_Frame_Log_With(char kind, const char* text);

@@ -1,7 +1,7 @@
 // ZONKAR_FRAME_LOG=path: a line for every flip (F), every picture put on the screen (S)
-// and every key reading that differs from the one before (K), each with the wall-clock
-// microseconds, so the frame rhythm and a key's way to the screen can be measured
-// from outside. Unset, it costs one look at the environment.
+// and every key reading that differs from the one before (K, with the scan codes down),
+// each with the wall-clock microseconds, so the frame rhythm and a key's way to the
+// screen can be measured from outside. Unset, it costs one look at the environment.
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +13,11 @@ static FILE* log_file;
 static int looked;
 
 void W32_Frame_Log(char kind)
+{
+    W32_Frame_Log_With(kind, "");
+}
+
+void W32_Frame_Log_With(char kind, const char* text)
 {
     if (!looked) {
         looked = 1;
@@ -27,6 +32,6 @@ void W32_Frame_Log(char kind)
     GetSystemTimePreciseAsFileTime(&now);
     uint64_t units = (uint64_t)now.dwHighDateTime << 32 | now.dwLowDateTime;
     const uint64_t UNIX_EPOCH_UNITS = 116444736000000000ull;
-    fprintf(log_file, "%c %lld\n", kind, (long long)((units - UNIX_EPOCH_UNITS) / 10u));
+    fprintf(log_file, "%c %lld%s\n", kind, (long long)((units - UNIX_EPOCH_UNITS) / 10u), text);
     fflush(log_file);
 }

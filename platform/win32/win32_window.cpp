@@ -4,6 +4,7 @@
 // from the desktop only raises the request, the game takes its own way out.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/devkit/key_latch.h"
@@ -347,6 +348,12 @@ void W32_Window_Keys(uint8_t out[256])
     Key_Latch_Read(&keys, out);
     if (memcmp(last_read, out, sizeof last_read) != 0) {
         memcpy(last_read, out, sizeof last_read);
-        W32_Frame_Log('K');
+        char down[256 * 4 + 1];
+        int n = 0;
+        for (int k = 0; k < 256; k++)
+            if (out[k])
+                n += snprintf(down + n, sizeof down - (size_t)n, " %d", k);
+        down[n] = 0;
+        W32_Frame_Log_With('K', down);
     }
 }
