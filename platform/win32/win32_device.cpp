@@ -7,9 +7,16 @@
 // Polls within one millisecond that run free before the rest of it is slept away:
 // a frame's few reads in a row lose nothing, a busy wait sleeps.
 enum { FREE_POLLS_PER_MS = 4 };
+// While the game spins on the keyboard alone the poll waits for the next message, waking
+// this often anyway for what brings none: silent sound mixed in real time.
+enum { KEY_SPIN_WAKE_MS = 50 };
 
 static uint64_t poll_ms;
 static int polls_this_ms;
+// Keyboard reads since the last tick read or sound call, and whether the last one read
+// the same as the one before: two such reads in a row are a spin on the keyboard.
+static int key_reads_in_a_row;
+static int last_read_unchanged;
 
 int Dev_Open_Window(const char* title, int width, int height)
 {
@@ -39,11 +46,17 @@ void Dev_Show_Cursor(int show)
 // Milliseconds since the system started, as the game's tick count has always been.
 uint32_t Dev_Ticks(void)
 {
+    key_reads_in_a_row = 0;
     return (uint32_t)(W32_Now_Us() / 1000u);
 }
 
 void Dev_Poll(void)
 {
+    if (key_reads_in_a_row >= 2 && last_read_unchanged) {
+        // Nothing changes the keys until a message comes, which ends the wait at once.
+        W32_Window_Wait_For_Message(KEY_SPIN_WAKE_MS);
+        poll_ms = 0;  // pump now, whatever the millisecond
+    }
     uint64_t now_ms = W32_Now_Us() / 1000u;
     if (now_ms == poll_ms && ++polls_this_ms > FREE_POLLS_PER_MS) {
         W32_Sleep_Until_Ms(now_ms + 1);
@@ -69,7 +82,8 @@ int Dev_Close_Requested(void)
 
 void Dev_Key_Snapshot(uint8_t keys[256])
 {
-    W32_Window_Keys(keys);
+    last_read_unchanged = !W32_Window_Keys(keys);
+    key_reads_in_a_row++;
 }
 
 int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const PALETTEENTRY palette[256])
@@ -93,6 +107,7 @@ int Dev_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
 
 void Dev_Audio_Lock(void)
 {
+    key_reads_in_a_row = 0;
     W32_Audio_Lock();
 }
 

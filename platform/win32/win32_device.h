@@ -23,7 +23,10 @@ int W32_Window_Close_Requested(void);
 // An 8-bit picture through its colours (0x00RRGGBB, as a DIB's colour table holds them).
 int W32_Window_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const uint32_t colours[256]);
 // Every key by scan code, 0x80 if held or pressed since the last read (the key latch).
-void W32_Window_Keys(uint8_t out[256]);
+// 1 when the reading differs from the one before.
+int W32_Window_Keys(uint8_t out[256]);
+// Waits until a message comes for the program, or ms have passed.
+void W32_Window_Wait_For_Message(unsigned ms);
 
 // Sound: the mixer pulled by the output's thread, or in real time from the poll when
 // there is no output.

@@ -342,7 +342,7 @@ int W32_Window_Present(const uint8_t* pixels, int32_t pitch, int width, int heig
     return 1;
 }
 
-void W32_Window_Keys(uint8_t out[256])
+int W32_Window_Keys(uint8_t out[256])
 {
     static uint8_t last_read[256];
     Key_Latch_Read(&keys, out);
@@ -355,5 +355,12 @@ void W32_Window_Keys(uint8_t out[256])
                 n += snprintf(down + n, sizeof down - (size_t)n, " %d", k);
         down[n] = 0;
         W32_Frame_Log_With('K', down);
+        return 1;
     }
+    return 0;
+}
+
+void W32_Window_Wait_For_Message(unsigned ms)
+{
+    MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
