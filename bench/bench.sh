@@ -108,8 +108,7 @@ kind=$(cat "$build/bench/build_type.txt" 2>/dev/null || echo "unknown")
 awk -v cpu="$cpu" -v cores="$cores" -v load="$load" -v kind="$kind" -v day="$(date +%Y-%m-%d)" '
 { f[$1] = $2; names[$1] = $2 }
 function wine_row(figure, measured, target, ratio) {
-    printf "| %s | %s | %s | %.2f |
-", figure, measured, target, ratio
+    printf "| %s | %s | %s | %s |\n", figure, measured, target, ratio == "-" ? "-" : sprintf("%.2f", ratio)
 }
 function row(figure, measured, target, ratio) {
     met = ratio < 1 ? "yes" : "**no**"
@@ -188,8 +187,11 @@ END {
         print "|---|---|---|---|"
         wine_row("Peak resident memory (menu and 1,000+ play frames)", sprintf("%.1f MB", f["win_sdl_peak_rss_kb"] / 1024),
                  "< 40 MB", f["win_sdl_peak_rss_kb"] / 1024 / 40)
-        wine_row("Processor while the menu waits for a key", sprintf("%.1f%% of one core", f["win_menu_cpu_percent"]),
-                 "< 10%", f["win_menu_cpu_percent"] / 10)
+        wine_row(sprintf("Key read by the menu while it waits for messages, worst of %d", f["win_menu_taps"]),
+                 sprintf("%.1f ms from xdotool'"'"'s call (%d of %d read)", f["win_menu_key_read_max_ms"],
+                         f["win_menu_taps_read"], f["win_menu_taps"]), "< 1 ms after xdotool", "-")
+        wine_row("Processor while the menu waits for a key", sprintf("%.2f%% of one core", f["win_menu_cpu_percent"]),
+                 "< 1%", f["win_menu_cpu_percent"] / 1)
         mean = f["win_play_period_mean_ms"]; d = mean - 33; if (d < 0) d = -d
         wine_row(sprintf("Play frame period, mean of %d", f["win_play_frames"]), sprintf("%.3f ms", mean), "33 +- 0.5 ms", d / 0.5)
         p99 = f["win_play_period_p99_ms"]
@@ -200,6 +202,12 @@ END {
         wine_row(sprintf("Key pressed in play to the screen, worst of %d", f["win_key_presses"]),
                  sprintf("%.1f ms = %.2f frames (mean %.1f ms)", f["win_key_to_screen_max_ms"], late, f["win_key_to_screen_mean_ms"]),
                  "<= 2 frames", late / 2)
+        tlate = f["win_tap_to_screen_max_ms"] / 33.333
+        if (f["win_key_taps_shown"] < f["win_key_taps"]) tlate = 99
+        wine_row(sprintf("Key tapped in play (down and up at once) to the screen, worst of %d", f["win_key_taps"]),
+                 sprintf("%.1f ms = %.2f frames (mean %.1f ms; %d of %d seen)", f["win_tap_to_screen_max_ms"], tlate,
+                         f["win_tap_to_screen_mean_ms"], f["win_key_taps_shown"], f["win_key_taps"]),
+                 "<= 2 frames", tlate / 2)
         printf "\nThe GDI present of a play picture (StretchDIBits from the 8-bit DIB) took %.3f ms on average.\n", f["win_sdl_present_mean_ms"]
     }
     exit missed > 0
