@@ -1,0 +1,19 @@
+// Shared between the browser device's own files. The page's side of each of them is
+// in web_library.js, which Emscripten links in as the JavaScript they call.
+#pragma once
+#include <cstdint>
+
+// performance.now(): milliseconds since the page began, to a fraction.
+double Web_Now_Ms(void);
+
+// Key events the page queued since the last call go into the key state.
+void Web_Keys_Take_Events(void);
+// The canvas's place on the page follows the page's size.
+void Web_Video_Follow_Layout(void);
+// Sound the page's audio output is not pulling is mixed here, in real time, so
+// that every sound still ends on time.
+void Web_Audio_Poll(void);
+
+// One line of the frame log (F flip, S shown, K keys changed), kept by the page when
+// its address asks for one.
+void Web_Frame_Log(char kind);

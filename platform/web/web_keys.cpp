@@ -1,0 +1,65 @@
+// The browser device's keys: the page queues each key event as it comes, the poll takes
+// them in order, and a key that went down since the last reading reads as down once
+// even when it is already up again.
+#include <cstring>
+
+#include "platform/device.h"
+#include "platform/web/web_device.h"
+#include "platform/web/web_keymap.h"
+
+extern "C" {
+void web_key_code_add(const char* code, int scan);
+int web_keys_take(uint16_t* out, int max);
+}
+
+enum { KEY_EVENTS_AT_ONCE = 64 };
+static const uint16_t KEYS_CLEARED = 0xFFFF;
+
+static uint8_t held[256];
+static uint8_t pressed[256];
+static int table_given;
+
+static void Give_Key_Table(void)
+{
+    int count = 0;
+    const WebKeyPair* pairs = Web_Key_Pairs(&count);
+    for (int i = 0; i < count; i++)
+        web_key_code_add(pairs[i].code, pairs[i].dik);
+    table_given = 1;
+}
+
+void Web_Keys_Take_Events(void)
+{
+    if (!table_given)
+        Give_Key_Table();
+    uint16_t events[KEY_EVENTS_AT_ONCE];
+    int count;
+    while ((count = web_keys_take(events, KEY_EVENTS_AT_ONCE)) > 0) {
+        for (int i = 0; i < count; i++) {
+            if (events[i] == KEYS_CLEARED) {
+                memset(held, 0, sizeof held);
+                memset(pressed, 0, sizeof pressed);
+                continue;
+            }
+            uint8_t scan = (uint8_t)(events[i] & 0xFF);
+            if (events[i] >> 8) {
+                held[scan] = 1;
+                pressed[scan] = 1;
+            } else {
+                held[scan] = 0;
+            }
+        }
+    }
+}
+
+void Dev_Key_Snapshot(uint8_t out[256])
+{
+    static uint8_t last_read[256];
+    for (int i = 0; i < 256; i++)
+        out[i] = held[i] || pressed[i] ? 0x80 : 0;
+    memset(pressed, 0, sizeof pressed);
+    if (memcmp(last_read, out, sizeof last_read) != 0) {
+        memcpy(last_read, out, sizeof last_read);
+        Web_Frame_Log('K');
+    }
+}
