@@ -14,6 +14,7 @@ void Web_Video_Follow_Layout(void);
 // that every sound still ends on time.
 void Web_Audio_Poll(void);
 
-// One line of the frame log (F flip, S shown, K keys changed), kept by the page when
-// its address asks for one.
-void Web_Frame_Log(char kind);
+// One line of the frame log (F flip, S shown, K keys changed, with the scan codes down
+// in detail), kept by the page when its address asks for one (?framelog).
+int Web_Frame_Log_On(void);
+void Web_Frame_Log(char kind, const char* detail);

@@ -1,6 +1,7 @@
 // The browser device's keys: the page queues each key event as it comes, the poll takes
 // them in order, and a key that went down since the last reading reads as down once
 // even when it is already up again.
+#include <cstdio>
 #include <cstring>
 
 #include "platform/device.h"
@@ -52,6 +53,20 @@ void Web_Keys_Take_Events(void)
     }
 }
 
+// "cb,cd": the scan codes down in a reading, for the frame log.
+static void Log_Keys_Down(const uint8_t keys[256])
+{
+    if (!Web_Frame_Log_On())
+        return;
+    char detail[256 * 3 + 1];
+    int length = 0;
+    for (int i = 0; i < 256; i++)
+        if (keys[i])
+            length += snprintf(detail + length, sizeof detail - (size_t)length, "%s%02x", length ? "," : "", i);
+    detail[length] = 0;
+    Web_Frame_Log('K', detail);
+}
+
 void Dev_Key_Snapshot(uint8_t out[256])
 {
     static uint8_t last_read[256];
@@ -60,6 +75,6 @@ void Dev_Key_Snapshot(uint8_t out[256])
     memset(pressed, 0, sizeof pressed);
     if (memcmp(last_read, out, sizeof last_read) != 0) {
         memcpy(last_read, out, sizeof last_read);
-        Web_Frame_Log('K');
+        Log_Keys_Down(out);
     }
 }

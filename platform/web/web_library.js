@@ -198,10 +198,13 @@ mergeInto(LibraryManager.library, {
            performance.now() - ZonkarWeb.lastPullMs < max_gap_ms ? 1 : 0;
   },
 
+  // "F 1234.567", or with a detail "K 1234.567 cb,cd".
   web_frame_log__deps: ['$ZonkarWeb'],
-  web_frame_log: function(kind) {
-    if (ZonkarWeb.frameLog)
-      ZonkarWeb.frameLog.push(String.fromCharCode(kind) + ' ' + performance.now().toFixed(3));
+  web_frame_log: function(kind, detail) {
+    if (!ZonkarWeb.frameLog)
+      return;
+    var line = String.fromCharCode(kind) + ' ' + performance.now().toFixed(3);
+    ZonkarWeb.frameLog.push(detail ? line + ' ' + UTF8ToString(detail) : line);
   },
 
   web_frame_log_on__deps: ['$ZonkarWeb'],

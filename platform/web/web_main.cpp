@@ -11,8 +11,6 @@
 
 extern "C" {
 void web_program_ended(void);
-int web_frame_log_on(void);
-void web_frame_log(int kind);
 }
 
 // Where the page's file packager puts the data.
@@ -36,15 +34,6 @@ static void Web_Shutdown(void)
 {
     Print_Log();
     web_program_ended();
-}
-
-void Web_Frame_Log(char kind)
-{
-    static int on = -1;
-    if (on < 0)
-        on = web_frame_log_on();
-    if (on)
-        web_frame_log(kind);
 }
 
 int main()

@@ -66,13 +66,13 @@ int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, con
     web_put_picture(rgba, WEB_PICTURE_WIDTH, WEB_PICTURE_HEIGHT);
     has_picture = 1;
     last_present_ms = now;
-    Web_Frame_Log('S');
+    Web_Frame_Log('S', nullptr);
     return 1;
 }
 
 void Dev_Picture_Flipped(void)
 {
-    Web_Frame_Log('F');
+    Web_Frame_Log('F', nullptr);
 }
 
 void Web_Video_Follow_Layout(void)
