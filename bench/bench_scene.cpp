@@ -16,6 +16,7 @@
 #include "graphics/display.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
+#include "platform/random.h"
 #include "platform/win.h"
 #include "sound/sound.h"
 
@@ -99,7 +100,7 @@ static Scene busy;
 void Bench_Busy_Scene(void)
 {
     Bench_Open_Game();
-    srand(1);
+    Plat_Srand(1);
     Game_New();
     FlowState = FLOW_PLAY;
     GameState* g = &game_state;

@@ -1,14 +1,13 @@
 // The treats, the enemies and the refill item, and how the player meets them.
 #include "game/actors.h"
 
-#include <cstdlib>
-
-#include "app/asset_catalogue.h"
+#include "assets/assets.h"
 #include "game/game_state.h"
 #include "game/ring.h"
 #include "game/shot.h"
 #include "graphics/display.h"
 #include "graphics/sprite.h"
+#include "platform/random.h"
 #include "sound/sound.h"
 
 Actor treats[TREAT_COUNT];
@@ -18,9 +17,7 @@ RefillItem refill_item;
 static const int ACTOR_FRAMES = 8;   // every kind cycles through eight frames
 enum { TREAT_KINDS = 6 };   // ordinary kinds 0..5
 enum { TREAT_ANIM_PERIOD = 2, ENEMY_ANIM_PERIOD = 5 };
-enum { PLAYER_CENTRE_X = 224, PLAYER_CENTRE_Y = 207 };
 enum { TREAT_POINTS = 100, SUPER_MODE_FRAMES = 300 };
-enum { DEATH_CONTACT = 100 };
 
 static void Actor_Place_At(Actor* actor, int ring, int sector)
 {
@@ -38,7 +35,7 @@ void Enemies_Place(void)
         Actor* e = &enemies[i];
         e->kind = ACTOR_KIND_ENEMY;
         e->alive = 1;
-        e->frame = rand() % ACTOR_FRAMES;
+        e->frame = Plat_Rand() % ACTOR_FRAMES;
         int ring, sector;
         Pick_Free_Cell(&ring, &sector);
         occupancy[ring - 1][sector] = CELL_ENEMY;
@@ -50,10 +47,10 @@ void Treats_Place(void)
 {
     for (int i = 0; i < TREAT_COUNT; i++) {
         Actor* t = &treats[i];
-        t->kind = rand() % TREAT_KINDS;
+        t->kind = Plat_Rand() % TREAT_KINDS;
         t->alive = 1;
         t->first_frame = t->kind * ACTOR_FRAMES;
-        t->frame = t->first_frame + rand() % ACTOR_FRAMES;
+        t->frame = t->first_frame + Plat_Rand() % ACTOR_FRAMES;
         int ring, sector;
         Pick_Free_Cell(&ring, &sector);
         occupancy[ring - 1][sector] = CELL_TREAT_BASE + t->kind;
@@ -63,7 +60,7 @@ void Treats_Place(void)
     Actor* super = &treats[0];
     super->kind = TREAT_KIND_SUPER;
     super->first_frame = TREAT_KIND_SUPER * ACTOR_FRAMES;
-    super->frame = super->first_frame + rand() % ACTOR_FRAMES;
+    super->frame = super->first_frame + Plat_Rand() % ACTOR_FRAMES;
 }
 
 static void Refill_Place_At(int ring, int sector)
@@ -193,10 +190,10 @@ static void Player_Eat(int index)
     t->alive = 0;
     if (t->kind == TREAT_KIND_SUPER) {
         game_state.super_timer = SUPER_MODE_FRAMES;
-        game_state.sprinkle_shift = 1;
+        game_state.sprinkle_shift = START_SPRINKLE_SHIFT;
     }
     if (Sound_Status(SND_MMM_SPRINKLES) == 0)
-        Sound_Play(SND_MMM_SPRINKLES, 0);
+        Sound_Play(SND_MMM_SPRINKLES, PLAY_ONCE);
 }
 
 void Player_Update(void)
@@ -213,14 +210,14 @@ void Player_Update(void)
         player_sprite.y = (float)y;
     }
     if (In_Hazard())
-        game_state.death_flag = DEATH_CONTACT;
+        game_state.death_flag = DEATH_MARK;
     if (Touches_Enemy()) {
-        game_state.death_flag = DEATH_CONTACT;
+        game_state.death_flag = DEATH_MARK;
         game_state.in_flood = In_Flood();
         return;
     }
     int index;
-    if (game_state.death_flag != DEATH_CONTACT && Find_Treat_Here(&index))
+    if (game_state.death_flag != DEATH_MARK && Find_Treat_Here(&index))
         Player_Eat(index);
     game_state.in_flood = In_Flood();
 }

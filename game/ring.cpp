@@ -2,7 +2,8 @@
 #include "game/ring.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "platform/random.h"
 
 float sector_cos[RING_SECTORS];
 float sector_sin[RING_SECTORS];
@@ -49,12 +50,12 @@ void Grid_Clear(void)
             occupancy[r][s] = CELL_EMPTY;
 }
 
-// Both draws are repeated on a taken cell: the order of rand calls makes a level.
+// Both draws are repeated on a taken cell: the order of the draws makes a level.
 void Pick_Free_Cell(int* ring, int* sector)
 {
     for (;;) {
-        int r = rand() % RING_COUNT;
-        int s = rand() % RING_SECTORS;
+        int r = Plat_Rand() % RING_COUNT;
+        int s = Plat_Rand() % RING_SECTORS;
         if (occupancy[r][s] == CELL_EMPTY) {
             *ring = r + 1;
             *sector = s;

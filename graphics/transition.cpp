@@ -2,11 +2,11 @@
 // middle, a random dissolve, and the clipped pixel runs they are built on.
 #include "graphics/transition.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "app/shell.h"
+#include "core/frame_clock.h"
 #include "graphics/display.h"
+#include "platform/random.h"
 
 enum { STEP_MS = 12 };
 enum { FADE_BLACK_STEPS = 80, FADE_STEPS = 64 };
@@ -137,8 +137,8 @@ static void Dissolve(uint8_t* memory, int32_t pitch)
         return;
     const int64_t n = (int64_t)h * w * 4;
     for (int64_t k = 0; k <= n; k++) {
-        int y = rand() % h;
-        int x = rand() % w;
+        int y = Plat_Rand() % h;
+        int x = Plat_Rand() % w;
         if (display.screen_bpp == 8)
             Plot_Pixel_8(x, y, 0, memory, pitch);
         else if (display.screen_bpp == 16)

@@ -19,6 +19,7 @@
 #include "graphics_support.h"
 #include "input/keyboard.h"
 #include "platform/headless/headless.h"
+#include "platform/random.h"
 #include "sound/sound.h"
 #include "support/test_support.h"
 #include "support/wav_fixture.h"
@@ -72,7 +73,7 @@ inline RulesPoint Rules_Cell(int ring, int sector, int origin = RING_ORIGIN_ACTO
 // at (refill_ring, refill_sector), the player at the centre, all keys up.
 inline void Rules_Empty_Field(int refill_ring = 3, int refill_sector = 4)
 {
-    srand(1);
+    Plat_Srand(1);
     Game_New();
     Grid_Clear();
     for (Actor& t : treats)

@@ -2,7 +2,6 @@
 // eating and the super mode, animation and the ring turn.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -130,7 +129,7 @@ TEST_F(Actors, HazardEdgesAreStrict)
 
 void Set_Up_Level(unsigned seed)
 {
-    srand(seed);
+    Plat_Srand(seed);
     Grid_Clear();
     Enemies_Place();
     Treats_Place();
@@ -193,57 +192,65 @@ TEST_F(Actors, SetUpFillsSixteenCellsOneCodeEach)
     }
 }
 
-// The set-up replayed from the order of its draws: per enemy a frame then its cell,
-// per treat a kind, a frame and its cell, a frame for the super treat, the refill's cell.
-TEST_F(Actors, SetUpDrawsInItsOrder)
-{
-    for (unsigned seed : {5u, 77u, 31337u}) {
-        srand(seed);
-        int grid[3][16] = {};
-        auto pick = [&](int* ring, int* sector) {
-            int r, s;
-            do {
-                r = rand() % 3;
-                s = rand() % 16;
-            } while (grid[r][s]);
-            grid[r][s] = 1;
-            *ring = r + 1;
-            *sector = s;
-        };
-        Actor e_model[ENEMY_COUNT] = {};
-        Actor t_model[TREAT_COUNT] = {};
-        for (Actor& e : e_model) {
-            e.frame = rand() % 8;
-            pick(&e.ring, &e.sector);
-        }
-        for (Actor& t : t_model) {
-            t.kind = rand() % 6;
-            t.frame = t.kind * 8 + rand() % 8;
-            pick(&t.ring, &t.sector);
-        }
-        t_model[0].frame = 48 + rand() % 8;
-        int refill_ring, refill_sector;
-        pick(&refill_ring, &refill_sector);
-        int next = rand();
+// Levels worked out by hand from the generator's numbers and the set-up order: per
+// enemy a frame then a free cell (ring, then sector, both drawn again on a taken cell),
+// per treat a kind, a frame and a cell, a frame for the super treat, the refill's cell.
+// Seed 12345 draws ten numbers more than the plain 53, for the cells it finds taken.
+struct PlacedCell {
+    int ring, sector, frame;
+};
+struct PlacedTreat {
+    int ring, sector, kind, frame;
+};
+struct Layout {
+    uint32_t seed;
+    PlacedCell enemies[ENEMY_COUNT];
+    PlacedTreat treats[TREAT_COUNT];   // the first as drawn, before it becomes the super treat
+    int super_frame;
+    int refill_ring, refill_sector;
+    int next_draw;   // the number after the set-up: the set-up drew no more and no fewer
+};
 
-        Set_Up_Level(seed);
+const Layout LAYOUTS[] = {
+    {1,
+     {{3, 14, 1}, {3, 12, 4}, {1, 2, 6}, {3, 1, 0}, {1, 9, 1}, {2, 6, 3}, {1, 7, 3}, {3, 9, 4}, {2, 13, 4}, {3, 7, 4}},
+     {{3, 2, 5, 46}, {3, 11, 3, 24}, {3, 3, 1, 14}, {1, 8, 2, 21}, {3, 4, 3, 31}},
+     51, 3, 6, 32757},
+    {12345,
+     {{1, 3, 0}, {3, 13, 5}, {2, 0, 5}, {2, 4, 4}, {1, 14, 6}, {1, 5, 0}, {3, 12, 6}, {3, 4, 5}, {1, 4, 0}, {1, 10, 0}},
+     {{1, 15, 0, 0}, {3, 1, 2, 22}, {3, 15, 5, 44}, {1, 8, 4, 33}, {3, 14, 2, 23}},
+     48, 3, 11, 23667},
+    {2024,
+     {{1, 1, 0}, {2, 10, 0}, {1, 5, 6}, {3, 3, 3}, {1, 2, 3}, {3, 10, 1}, {2, 6, 4}, {1, 11, 5}, {3, 9, 5}, {2, 0, 2}},
+     {{2, 5, 1, 13}, {2, 11, 2, 23}, {1, 13, 4, 39}, {3, 6, 3, 27}, {2, 1, 5, 47}},
+     54, 2, 7, 22739},
+};
+
+TEST_F(Actors, ANewGameLaysOutTheLevelItsSeedGives)
+{
+    for (const Layout& want : LAYOUTS) {
+        Plat_Srand(want.seed);
+        Game_New();
         for (int i = 0; i < ENEMY_COUNT; i++) {
-            EXPECT_EQ(enemies[i].frame, e_model[i].frame) << "enemy " << i << ", seed " << seed;
-            EXPECT_EQ(enemies[i].ring, e_model[i].ring) << "enemy " << i << ", seed " << seed;
-            EXPECT_EQ(enemies[i].sector, e_model[i].sector) << "enemy " << i << ", seed " << seed;
+            const PlacedCell& e = want.enemies[i];
+            EXPECT_EQ(enemies[i].ring, e.ring) << "enemy " << i << ", seed " << want.seed;
+            EXPECT_EQ(enemies[i].sector, e.sector) << "enemy " << i << ", seed " << want.seed;
+            EXPECT_EQ(enemies[i].frame, e.frame) << "enemy " << i << ", seed " << want.seed;
         }
         for (int i = 0; i < TREAT_COUNT; i++) {
-            EXPECT_EQ(treats[i].frame, t_model[i].frame) << "treat " << i << ", seed " << seed;
-            EXPECT_EQ(treats[i].ring, t_model[i].ring) << "treat " << i << ", seed " << seed;
-            EXPECT_EQ(treats[i].sector, t_model[i].sector) << "treat " << i << ", seed " << seed;
+            const PlacedTreat& t = want.treats[i];
+            EXPECT_EQ(treats[i].ring, t.ring) << "treat " << i << ", seed " << want.seed;
+            EXPECT_EQ(treats[i].sector, t.sector) << "treat " << i << ", seed " << want.seed;
+            EXPECT_EQ(occupancy[t.ring - 1][t.sector], CELL_TREAT_BASE + t.kind) << "treat " << i << ", seed " << want.seed;
             if (i > 0) {
-                EXPECT_EQ(treats[i].kind, t_model[i].kind) << "treat " << i << ", seed " << seed;
+                EXPECT_EQ(treats[i].kind, t.kind) << "treat " << i << ", seed " << want.seed;
+                EXPECT_EQ(treats[i].frame, t.frame) << "treat " << i << ", seed " << want.seed;
             }
         }
-        EXPECT_EQ(occupancy[treats[0].ring - 1][treats[0].sector], CELL_TREAT_BASE + t_model[0].kind);
-        EXPECT_EQ(refill_item.ring, refill_ring);
-        EXPECT_EQ(refill_item.sector, refill_sector);
-        EXPECT_EQ(rand(), next) << "seed " << seed << ": the set-up used another number of draws";
+        EXPECT_EQ(treats[0].frame, want.super_frame) << "super treat, seed " << want.seed;
+        EXPECT_EQ(refill_item.ring, want.refill_ring) << "refill, seed " << want.seed;
+        EXPECT_EQ(refill_item.sector, want.refill_sector) << "refill, seed " << want.seed;
+        EXPECT_EQ(Plat_Rand(), want.next_draw) << "seed " << want.seed << ": the set-up used another number of draws";
     }
 }
 

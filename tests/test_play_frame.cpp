@@ -138,7 +138,7 @@ TEST(Resets, NewLifeAndNewGame)
         player_sprite.x = player_sprite.y = 1;
         player_sprite.current_frame = 9;
         shot_sprite.state = 1;
-        srand(5);
+        Plat_Srand(5);
         if (new_game)
             Game_New();
         else
@@ -652,7 +652,7 @@ TEST_F(PlayFrame, SuperModeCountsDownThroughDeath)
                 EXPECT_EQ(game_state.phase, c.phase_after_dying);
             }
         }
-        srand(3);
+        Plat_Srand(3);
         Game_New();
         EXPECT_EQ(game_state.super_timer, 0);
     }
@@ -846,7 +846,7 @@ TEST_F(PlayFrame, DrawsThePlayerUnderTheHazard)
 // A script of keys, the same on both runs.
 void Run_Script(unsigned seed, int frames)
 {
-    srand(seed);
+    Plat_Srand(seed);
     Game_New();
     FlowState = FLOW_PLAY;
     Rules_Keys_Up();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/ring.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -137,33 +138,35 @@ TEST(Ring, EnemyOnTheMiddleRingTurnsClockwise)
     EXPECT_EQ(occupancy[1][1], CELL_EMPTY);
 }
 
-// Ring first, then sector, both drawn again on a taken cell.
+// Ring first, then sector, both drawn again on a taken cell. Each seed's first draw is
+// (ring, sector) of the taken cell; the next two give the pick; the fifth comes after.
 TEST(Ring, PickDrawsRingThenSectorAndRetriesTakenCells)
 {
-    for (unsigned seed : {1u, 7u, 12345u}) {
+    struct Case {
+        uint32_t seed;
+        int taken_ring, taken_sector;
+        int ring, sector;
+        int next_draw;
+    } cases[] = {
+        {1, 3, 3, 2, 4, 19169},       // 41 % 3, 18467 % 16; then 6334 % 3, 26500 % 16
+        {7, 2, 14, 3, 0, 15521},      // 61 % 3, 17422 % 16; then 15215 % 3, 7040 % 16
+        {12345, 1, 12, 2, 13, 5828},  // 7584 % 3, 19164 % 16; then 25795 % 3, 22125 % 16
+    };
+    for (const Case& c : cases) {
         Grid_Clear();
-        srand(seed);
-        int r1 = rand() % 3, s1 = rand() % 16;
-        occupancy[r1][s1] = CELL_TREAT_BASE;   // the first draw's cell is taken
-        int r2, s2;
-        do {
-            r2 = rand() % 3;
-            s2 = rand() % 16;
-        } while (occupancy[r2][s2] != CELL_EMPTY);
-        int after = rand();
-
-        srand(seed);
+        occupancy[c.taken_ring - 1][c.taken_sector] = CELL_TREAT_BASE;
+        Plat_Srand(c.seed);
         int ring = -1, sector = -1;
         Pick_Free_Cell(&ring, &sector);
-        EXPECT_EQ(ring, r2 + 1) << "seed " << seed;
-        EXPECT_EQ(sector, s2) << "seed " << seed;
-        EXPECT_EQ(rand(), after) << "seed " << seed << ": the pick used another number of draws";
+        EXPECT_EQ(ring, c.ring) << "seed " << c.seed;
+        EXPECT_EQ(sector, c.sector) << "seed " << c.seed;
+        EXPECT_EQ(Plat_Rand(), c.next_draw) << "seed " << c.seed << ": the pick used another number of draws";
     }
 }
 
 TEST(Ring, PickFindsTheLastFreeCell)
 {
-    srand(3);
+    Plat_Srand(3);
     for (int free_r = 0; free_r < 3; free_r++) {
         for (int free_s : {0, 9, 15}) {
             for (auto& row : occupancy)
