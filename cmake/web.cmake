@@ -18,17 +18,18 @@ set_property(DIRECTORY PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_P
 
 set(ZONKAR_WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 file(GLOB ZONKAR_WEB_SOURCES CONFIGURE_DEPENDS ${ZONKAR_WEB_DIR}/*.cpp)
-add_executable(zonkar ${ZONKAR_WEB_SOURCES})
-target_link_libraries(zonkar PRIVATE zonkar_core)
+add_executable(zonkar ${CMAKE_SOURCE_DIR}/app/main.cpp ${ZONKAR_WEB_SOURCES})
+target_link_libraries(zonkar PRIVATE zonkar_core zonkar_devkit)
 set_target_properties(zonkar PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_options(zonkar PRIVATE
   # The game's waits spin; ASYNCIFY lets the poll's sleep hand the tab back to the browser.
   -sASYNCIFY "-sASYNCIFY_IMPORTS=[\"web_sleep_ms\"]" -sASYNCIFY_STACK_SIZE=65536
-  # main runs when the page says so (after a key or a click), and its end ends the program.
-  -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=[\"callMain\"]" -sEXIT_RUNTIME=1
+  # main runs when the page says so (after a key or a click), through an async ccall that
+  # settles when main has returned across its sleeps.
+  -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=[\"ccall\"]" -sEXIT_RUNTIME=1
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
   "SHELL:--js-library ${ZONKAR_WEB_DIR}/web_library.js"
-  "SHELL:--preload-file ${ZONKAR_WEB_DATA}@/zonkar" "SHELL:--exclude-file */.stamp")
+  "SHELL:--preload-file ${ZONKAR_WEB_DATA}@/" "SHELL:--exclude-file */.stamp" "SHELL:--exclude-file *.err")
 # Relink when the page's script or the data changes: the data is packed at link time.
 file(GLOB_RECURSE ZONKAR_WEB_DATA_FILES CONFIGURE_DEPENDS ${ZONKAR_WEB_DATA}/*)
 set_property(TARGET zonkar APPEND PROPERTY LINK_DEPENDS ${ZONKAR_WEB_DIR}/web_library.js ${ZONKAR_WEB_DATA_FILES})

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/dinput.h"
+#include "platform/scancodes.h"
 
 static const WebKeyPair key_pairs[] = {
     {"Escape", DIK_ESCAPE},

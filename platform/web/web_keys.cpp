@@ -1,10 +1,11 @@
 // The browser device's keys: the page queues each key event as it comes, the poll takes
-// them in order, and a key that went down since the last reading reads as down once
-// even when it is already up again.
+// them in order into the key latch, and the game's readings come from the latch, so a tap
+// between two readings is still read once.
 #include <cstdio>
 #include <cstring>
 
 #include "platform/device.h"
+#include "platform/devkit/key_latch.h"
 #include "platform/web/web_device.h"
 #include "platform/web/web_keymap.h"
 
@@ -14,10 +15,10 @@ int web_keys_take(uint16_t* out, int max);
 }
 
 enum { KEY_EVENTS_AT_ONCE = 64 };
+// The page's event for "the page lost the keyboard": nothing is held any more.
 static const uint16_t KEYS_CLEARED = 0xFFFF;
 
-static uint8_t held[256];
-static uint8_t pressed[256];
+static KeyLatch latch;
 static int table_given;
 
 static void Give_Key_Table(void)
@@ -37,18 +38,13 @@ void Web_Keys_Take_Events(void)
     int count;
     while ((count = web_keys_take(events, KEY_EVENTS_AT_ONCE)) > 0) {
         for (int i = 0; i < count; i++) {
-            if (events[i] == KEYS_CLEARED) {
-                memset(held, 0, sizeof held);
-                memset(pressed, 0, sizeof pressed);
-                continue;
-            }
             uint8_t scan = (uint8_t)(events[i] & 0xFF);
-            if (events[i] >> 8) {
-                held[scan] = 1;
-                pressed[scan] = 1;
-            } else {
-                held[scan] = 0;
-            }
+            if (events[i] == KEYS_CLEARED)
+                Key_Latch_Clear(&latch);
+            else if (events[i] >> 8)
+                Key_Latch_Down(&latch, scan);
+            else
+                Key_Latch_Up(&latch, scan);
         }
     }
 }
@@ -70,9 +66,7 @@ static void Log_Keys_Down(const uint8_t keys[256])
 void Dev_Key_Snapshot(uint8_t out[256])
 {
     static uint8_t last_read[256];
-    for (int i = 0; i < 256; i++)
-        out[i] = held[i] || pressed[i] ? 0x80 : 0;
-    memset(pressed, 0, sizeof pressed);
+    Key_Latch_Read(&latch, out);
     if (memcmp(last_read, out, sizeof last_read) != 0) {
         memcpy(last_read, out, sizeof last_read);
         Log_Keys_Down(out);

@@ -1,8 +1,11 @@
 // The page's side of the browser device: the canvas, the keys, the sound output and the
 // sleep that hands the tab back to the browser. The C++ side calls these by name.
 mergeInto(LibraryManager.library, {
+  $ZonkarWeb__deps: ['$FS'],
   $ZonkarWeb__postset: 'ZonkarWeb.init();',
   $ZonkarWeb: {
+    // The game's log, which the program leaves in the in-memory file system beside its data.
+    LOG_PATH: '/Zonkar.err',
     // Key events waiting for the next poll: scan code | down << 8, or CLEAR.
     CLEAR: 0xffff,
     keyQueue: [],
@@ -41,6 +44,35 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('resize', function() { ZonkarWeb.layoutChanged = true; });
       document.addEventListener('fullscreenchange', function() { ZonkarWeb.layoutChanged = true; });
       window.addEventListener('pointerdown', function() { ZonkarWeb.resumeAudio(); });
+      Module['zonkarStart'] = ZonkarWeb.start;
+      // exit() anywhere in the program ends it too.
+      Module['onExit'] = function(code) { ZonkarWeb.finish(code); };
+    },
+
+    // main runs across its sleeps: the promise settles when it has really returned.
+    start: function() {
+      Module['ccall']('main', 'number', ['number', 'number'], [0, 0], {async: true})
+        .then(function(code) { ZonkarWeb.finish(code); },
+              function(error) { ZonkarWeb.finish(1); throw error; });
+    },
+
+    // Once only: the keys and the sound stop, the log goes to the console, the page is told.
+    finish: function(code) {
+      if (ZonkarWeb.ended)
+        return;
+      ZonkarWeb.ended = true;
+      ZonkarWeb.keyQueue.length = 0;
+      if (ZonkarWeb.context)
+        ZonkarWeb.context.suspend().catch(function() {});
+      try {
+        var log = FS.readFile(ZonkarWeb.LOG_PATH, {encoding: 'utf8'});
+        log.replace(/\n$/, '').split('\n').forEach(function(line) { out(line); });
+      } catch (e) {
+        err('zonkar: no log was written at ' + ZonkarWeb.LOG_PATH);
+      }
+      var ended = Module['zonkarEnded'];
+      if (ended)
+        ended(code);
     },
 
     onKey: function(e, down) {
@@ -216,13 +248,5 @@ mergeInto(LibraryManager.library, {
   web_query_number: function(name, fallback) {
     var value = new URLSearchParams(location.search).get(UTF8ToString(name));
     return value !== null && /^[0-9]+$/.test(value) ? Number(value) >>> 0 : fallback;
-  },
-
-  web_program_ended__deps: ['$ZonkarWeb'],
-  web_program_ended: function() {
-    ZonkarWeb.ended = true;
-    ZonkarWeb.keyQueue.length = 0;
-    if (ZonkarWeb.context)
-      ZonkarWeb.context.suspend().catch(function() {});
   },
 });
