@@ -47,6 +47,11 @@ t11600 -X
 t12500 +Y
 t12600 -Y
 `;
+// The same start tick for both: the game's random numbers, seeded from the first tick
+// read, then lay out the same level.
+const START_TICK = 5000;
+// Play frames of the page that must be the runner's, whole, layout and all.
+const SAME_PLAY_FRAMES = 20;
 const SHOT = { splash: 1000, menu: 2500, help: 3500, play: 6000, thrown: 7000, paused: 8500, confirm: 12000 };
 
 let failures = 0;
@@ -85,13 +90,15 @@ function keyReadings(log) {
 async function main() {
   const scratch = h.makeScratch();
   const playwright = h.loadPlaywright(options.modules);
-  const shots = h.runnerShots(options.runner, options.data, scratch, REFERENCE_KEYS, Object.values(SHOT).sort((a, b) => a - b));
+  const shots = h.runnerShots(options.runner, options.data, scratch, REFERENCE_KEYS,
+                              Object.values(SHOT).sort((a, b) => a - b), START_TICK);
+  const traced = h.tracedScreens(scratch);
   const picture = (name) => h.shotPath(shots, SHOT[name]);
 
   const server = await h.startServer(options.serve, options.web);
   const browser = await h.launchChromium(playwright, options.chromium);
   try {
-    const page = await h.openPage(browser, server.url + '?framelog', VIEW_1X);
+    const page = await h.openPage(browser, `${server.url}?framelog&start-tick=${START_TICK}`, VIEW_1X, true);
     page.keepDir = scratch;
     await step('the page loads and asks for a key', () => h.waitForNotice(page, /Press a key/, 20000));
     // Which keys the page let the browser act on, as the page's last listener sees them.
@@ -130,9 +137,25 @@ async function main() {
     await step('a tap of H shows the help', () => h.waitForPicture(page, picture('help'), 'help', SCREEN_WAIT_MS));
     await tap(page, 'Enter');
     await step('a tap of Enter goes back to the menu', () => h.waitForPicture(page, picture('menu'), 'menu', SCREEN_WAIT_MS));
+    await h.startRecording(page);
     await tap(page, 'p');
     await step('a tap of P starts play: the side panel', () =>
       h.waitForPicture(page, picture('play'), 'play panel', SCREEN_WAIT_MS, PANEL));
+    await h.sleep(1000);
+    // No key in play yet: frame by frame the runner's game from the same start tick, in
+    // order, a frame the page never showed aside.
+    const played = await h.stopRecording(page);
+    let at = -1;
+    let same = 0;
+    for (const screen of played) {
+      const found = traced.indexOf(screen, at + 1);
+      if (found < 0)
+        break;
+      at = found;
+      same++;
+    }
+    check(played.length >= SAME_PLAY_FRAMES && same === played.length,
+          `the page's play pictures are the runner's, layout and all (${same} of ${played.length} in order)`);
     await step('five shots at the start', () => h.waitForPicture(page, picture('play'), 'shots', 2000, SHOTS));
 
     // The centre ring, where play starts, is out of the glooms' way whatever the layout.

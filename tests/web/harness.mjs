@@ -32,8 +32,9 @@ export function makeScratch() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'zonkar-web-'));
 }
 
-// The headless runner on the same data with the same keys; returns the shots' folder.
-export function runnerShots(runner, dataDir, scratch, keys, shotMs) {
+// The headless runner on the same data with the same keys, from startTick; returns the
+// shots' folder. Its trace is left in scratch/trace.jsonl.
+export function runnerShots(runner, dataDir, scratch, keys, shotMs, startTick) {
   const run = path.join(scratch, 'run');
   const shots = path.join(scratch, 'shots');
   fs.mkdirSync(run, { recursive: true });
@@ -43,10 +44,17 @@ export function runnerShots(runner, dataDir, scratch, keys, shotMs) {
       fs.symlinkSync(path.join(path.resolve(dataDir), name), path.join(run, name));
   fs.writeFileSync(path.join(scratch, 'keys'), keys);
   const result = spawnSync(runner, ['--data', run, '--script', path.join(scratch, 'keys'), '--max-ms', '60000',
+                                    '--start-tick', String(startTick), '--trace', path.join(scratch, 'trace.jsonl'),
                                     '--shots', shots, '--shot-ms', shotMs.join(',')], { encoding: 'utf8' });
   if (result.status !== 0)
     throw new Error(`the headless runner ended with ${result.status}: ${result.stdout}${result.stderr}`);
   return shots;
+}
+
+// The screen hash of every present the runner traced, in order.
+export function tracedScreens(scratch) {
+  return fs.readFileSync(path.join(scratch, 'trace.jsonl'), 'utf8').split('\n').filter(Boolean)
+    .map((line) => JSON.parse(line).screen);
 }
 
 export function shotPath(shots, ms) {
@@ -79,9 +87,12 @@ export async function launchChromium(playwright, executablePath) {
   });
 }
 
-// A page whose console lines are kept in page.consoleLines.
-export async function openPage(browser, url, viewport) {
+// A page whose console lines are kept in page.consoleLines. With record, every picture
+// the game puts on its canvas can be kept (startRecording, stopRecording).
+export async function openPage(browser, url, viewport, record = false) {
   const context = await browser.newContext({ viewport });
+  if (record)
+    await context.addInitScript(recorder);
   const page = await context.newPage();
   page.consoleLines = [];
   page.pageErrors = [];
@@ -91,6 +102,46 @@ export async function openPage(browser, url, viewport) {
   if (!response || !response.ok())
     throw new Error(`the page did not load from ${url}`);
   return page;
+}
+
+// Runs in the page before its own scripts: putImageData keeps a copy of each picture.
+function recorder() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  const MOST = 150;
+  window.zonkarRecording = null;
+  CanvasRenderingContext2D.prototype.putImageData = function(image, ...rest) {
+    const kept = window.zonkarRecording;
+    if (kept && kept.length < MOST && this.canvas.id === 'screen')
+      kept.push(new Uint8ClampedArray(image.data));
+    return put.call(this, image, ...rest);
+  };
+}
+
+export async function startRecording(page) {
+  await page.evaluate(() => { window.zonkarRecording = []; });
+}
+
+// The pictures kept since startRecording, each as the headless runner's trace hashes a
+// screen: 64-bit FNV-1a over the R, G, B bytes of every pixel, as 16 hex digits.
+export async function stopRecording(page) {
+  return page.evaluate(() => {
+    const kept = window.zonkarRecording || [];
+    window.zonkarRecording = null;
+    return kept.map((rgba) => {
+      // The 64-bit product by 2^40 + 0x1b3 in two 32-bit halves.
+      let hi = 0xcbf29ce4;
+      let lo = 0x84222325;
+      for (let i = 0; i < rgba.length; i++) {
+        if ((i & 3) === 3)
+          continue;
+        lo = (lo ^ rgba[i]) >>> 0;
+        const low = lo * 0x1b3;
+        hi = (Math.imul(hi, 0x1b3) + Math.floor(low / 4294967296) + (lo << 8)) >>> 0;
+        lo = low >>> 0;
+      }
+      return hi.toString(16).padStart(8, '0') + lo.toString(16).padStart(8, '0');
+    });
+  });
 }
 
 export async function noticeText(page) {
