@@ -13,9 +13,14 @@ uint32_t web_query_number(const char* name, uint32_t fallback);
 
 // Polls within one millisecond that run free before the tab is given back: a frame's
 // few reads in a row lose nothing, a busy wait sleeps.
-enum { FREE_POLLS_PER_MS = 4 };
+static const int FREE_POLLS_PER_MS = 4;
 // A sleep of 1 ms comes back about 0.2 ms late: a frame's wait ends within that of its time.
-enum { POLL_SLEEP_MS = 1 };
+static const int POLL_SLEEP_MS = 1;
+// Once nothing new has been shown for a while, the game is waiting on a screen of its own
+// (the menu, the pause, a question) for a key or a sound: there a poll sleeps longer, and
+// a key or the end of a sound is seen at most this much later.
+static const double IDLE_AFTER_MS = 250.0;
+static const int IDLE_SLEEP_MS = 4;
 
 static const uint32_t NO_START_TICK = 0xFFFFFFFFu;
 
@@ -58,7 +63,8 @@ void Dev_Poll(void)
 {
     uint32_t now_ms = Now_Whole_Ms();
     if (now_ms == poll_ms && ++polls_this_ms > FREE_POLLS_PER_MS) {
-        web_sleep_ms(POLL_SLEEP_MS);
+        int idle = Web_Now_Ms() - Web_Video_Last_Shown_Ms() > IDLE_AFTER_MS;
+        web_sleep_ms(idle ? IDLE_SLEEP_MS : POLL_SLEEP_MS);
         now_ms = Now_Whole_Ms();
     }
     if (now_ms == poll_ms)

@@ -10,6 +10,8 @@ double Web_Now_Ms(void);
 void Web_Keys_Take_Events(void);
 // The canvas's place on the page follows the page's size.
 void Web_Video_Follow_Layout(void);
+// When a picture or a palette was last put on the canvas, as Web_Now_Ms.
+double Web_Video_Last_Shown_Ms(void);
 // Sound the page's audio output is not pulling is mixed here, in real time, so
 // that every sound still ends on time.
 void Web_Audio_Poll(void);

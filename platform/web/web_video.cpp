@@ -70,6 +70,11 @@ int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, con
     return 1;
 }
 
+double Web_Video_Last_Shown_Ms(void)
+{
+    return last_present_ms;
+}
+
 void Dev_Picture_Flipped(void)
 {
     Web_Frame_Log('F', nullptr);
