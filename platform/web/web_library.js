@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     keyCodes: {},
     layoutChanged: true,
     lastPullMs: -1e9,
+    peak: 0,
     audio: null,
     ended: false,
     frameLog: null,
@@ -45,6 +46,15 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('fullscreenchange', function() { ZonkarWeb.layoutChanged = true; });
       window.addEventListener('pointerdown', function() { ZonkarWeb.resumeAudio(); });
       Module['zonkarStart'] = ZonkarWeb.start;
+      // For a look from outside: whether the page's audio output runs and pulls the mixer,
+      // and the loudest sample it has played since the last look.
+      Module['zonkarAudio'] = function() {
+        var context = ZonkarWeb.context;
+        var peak = ZonkarWeb.peak;
+        ZonkarWeb.peak = 0;
+        return {state: context ? context.state : 'none', rate: context ? context.sampleRate : 0,
+                pulledMsAgo: performance.now() - ZonkarWeb.lastPullMs, peak: peak};
+      };
       // exit() anywhere in the program ends it too.
       Module['onExit'] = function(code) { ZonkarWeb.finish(code); };
     },
@@ -208,8 +218,12 @@ mergeInto(LibraryManager.library, {
           return;
         }
         var at = Module['_web_audio_pull'](out.length) >> 1;
-        for (var i = 0; i < out.length; i++)
+        var peak = ZonkarWeb.peak;
+        for (var i = 0; i < out.length; i++) {
           out[i] = HEAP16[at + i] / 32768;
+          peak = Math.max(peak, Math.abs(HEAP16[at + i]));
+        }
+        ZonkarWeb.peak = peak;
         ZonkarWeb.lastPullMs = performance.now();
       };
       node.connect(context.destination);

@@ -111,10 +111,18 @@ async function main() {
     await step('a key starts the program, and the splash shows', () =>
       h.waitForPicture(page, picture('splash'), 'splash', SCREEN_WAIT_MS));
     check(await h.noticeText(page) === '', 'the notice is gone once the program runs');
+    // The splash keeps silent for two seconds before its jingle.
+    const silent = await page.evaluate(() => Module.zonkarAudio());
+    check(silent.state === 'running' && silent.rate === 44100 && silent.peak === 0,
+          `the key started the page's sound at 44100 Hz, silent under the splash (${JSON.stringify(silent)})`);
 
     await page.keyboard.down('Escape');
     await step('Escape skips the intro to the menu', () => h.waitForPicture(page, picture('menu'), 'menu', SCREEN_WAIT_MS));
     await page.keyboard.up('Escape');
+    await h.sleep(300);
+    const menuSound = await page.evaluate(() => Module.zonkarAudio());
+    check(menuSound.peak > 1000 && menuSound.pulledMsAgo < 200,
+          `the menu's sound comes out of the page's audio output (${JSON.stringify(menuSound)})`);
 
     // Twice the picture fits: the canvas is scaled by the style sheet, whole and centred,
     // every picture pixel a 2x2 block of screen pixels.
