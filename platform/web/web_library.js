@@ -46,6 +46,7 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('fullscreenchange', function() { ZonkarWeb.layoutChanged = true; });
       window.addEventListener('pointerdown', function() { ZonkarWeb.resumeAudio(); });
       Module['zonkarStart'] = ZonkarWeb.start;
+      Module['zonkarFullscreen'] = ZonkarWeb.toggleFullscreen;
       // For a look from outside: whether the page's audio output runs and pulls the mixer,
       // and the loudest sample it has played since the last look.
       Module['zonkarAudio'] = function() {
@@ -112,10 +113,17 @@ mergeInto(LibraryManager.library, {
 
     toggleFullscreen: function() {
       var stage = document.getElementById('stage') || Module['canvas'];
-      if (document.fullscreenElement)
+      if (document.fullscreenElement) {
         document.exitFullscreen();
-      else if (stage && stage.requestFullscreen)
-        stage.requestFullscreen().catch(function() {});
+        return;
+      }
+      if (!stage || !stage.requestFullscreen)
+        return;
+      stage.requestFullscreen().then(function() {
+        // Escape is the game's; where the browser can, it leaves full screen only when held.
+        if (navigator.keyboard && navigator.keyboard.lock)
+          navigator.keyboard.lock(['Escape']).catch(function() {});
+      }, function() {});
     },
 
     resumeAudio: function() {

@@ -141,6 +141,22 @@ async function main() {
           `shot ${scaled.size.join('x')})`);
     await page.setViewportSize(VIEW_1X);
 
+    // Full screen is the stage's, asked for by Alt+Enter or the page's button, and left the same way.
+    const fullscreen = () => page.evaluate(() => (document.fullscreenElement || {}).id || '');
+    await page.keyboard.press('Alt+Enter');
+    await step('Alt+Enter puts the stage in full screen', () =>
+      page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'stage', null, { timeout: 3000 }));
+    await step('the menu stays whole in full screen', () => h.waitForPicture(page, picture('menu'), 'menu', SCREEN_WAIT_MS));
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 3000 }).catch(() => {});
+    check(await fullscreen() === '', 'Alt+Enter again leaves full screen');
+    await page.locator('#fullscreen').click();
+    await page.waitForFunction(() => document.fullscreenElement, null, { timeout: 3000 }).catch(() => {});
+    check(await fullscreen() === 'stage', "the page's button asks for full screen too");
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 3000 }).catch(() => {});
+    check(await fullscreen() === '', 'and Alt+Enter leaves it');
+
     await tap(page, 'h');
     await step('a tap of H shows the help', () => h.waitForPicture(page, picture('help'), 'help', SCREEN_WAIT_MS));
     await tap(page, 'Enter');
