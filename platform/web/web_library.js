@@ -100,10 +100,11 @@ mergeInto(LibraryManager.library, {
       var scan = ZonkarWeb.keyCodes[e.code];
       if (!scan)
         return;
-      // Arrows and Space would scroll the page: the game's keys are the game's, but the
-      // browser keeps its own shortcuts (reload, full-screen, developer tools, Ctrl+W).
-      var browsers = e.metaKey || e.code === 'F5' || e.code === 'F11' || e.code === 'F12' ||
-                     (e.ctrlKey && /^(Key|Digit)/.test(e.code));
+      // Arrows and Space would scroll the page, and Ctrl (a throw) with R, S, D, F, A or E
+      // (refills) would reload, save, bookmark, find...: the game's keys are the game's.
+      // F5, F11, F12, Ctrl+Shift and Meta stay the browser's.
+      var browsers = e.metaKey || (e.ctrlKey && e.shiftKey) ||
+                     e.code === 'F5' || e.code === 'F11' || e.code === 'F12';
       if (!browsers)
         e.preventDefault();
       if (down && e.repeat)
@@ -120,9 +121,10 @@ mergeInto(LibraryManager.library, {
       if (!stage || !stage.requestFullscreen)
         return;
       stage.requestFullscreen().then(function() {
-        // Escape is the game's; where the browser can, it leaves full screen only when held.
+        // Where the browser can, Escape leaves full screen only when held, and Ctrl with Q,
+        // W or T (refill keys), which no page may keep from the browser, come to the game.
         if (navigator.keyboard && navigator.keyboard.lock)
-          navigator.keyboard.lock(['Escape']).catch(function() {});
+          navigator.keyboard.lock(['Escape', 'KeyQ', 'KeyW', 'KeyT']).catch(function() {});
       }, function() {});
     },
 

@@ -206,6 +206,13 @@ async function main() {
       await tap(page, key);
       await h.sleep(120);
     }
+    // Ctrl (a throw) with R (a refill) is the game's, not a reload; F5 is the browser's,
+    // kept from reloading here by the page's last listener.
+    await page.keyboard.down('Control');
+    await tap(page, 'r');
+    await page.keyboard.up('Control');
+    await page.evaluate(() => window.addEventListener('keydown', (e) => { if (e.code === 'F5') e.preventDefault(); }));
+    await tap(page, 'F5');
     await hold(page, 'Escape', 700);
     await step('Escape held goes to the menu', () => h.waitForPicture(page, picture('menu'), 'menu', SCREEN_WAIT_MS));
     await tap(page, 'x');
@@ -226,8 +233,9 @@ async function main() {
     for (const name of ['H', 'RETURN', 'P', 'LEFT', 'UP', 'RIGHT', 'DOWN', 'SPACE', 'X', 'Y'])
       check(readings.some((down) => down.includes(SCAN[name])), `the game read the tap of ${name}`);
     const defaults = await page.evaluate(() => window.zonkarDefaults);
-    for (const code of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'Space'])
-      check(defaults[code] === true, `${code} does not reach the browser (it would scroll)`);
+    for (const code of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'Space', 'KeyR'])
+      check(defaults[code] === true, `${code} does not reach the browser (it would scroll, or reload with Ctrl)`);
+    check(defaults.F5 === false, 'F5 still reloads');
 
     await page.locator('#again').click();
     await step('Play again loads the page anew', () => h.waitForNotice(page, /Press a key/, 20000));
