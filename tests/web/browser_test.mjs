@@ -51,7 +51,8 @@ t12600 -Y
 // read, then lay out the same level.
 const START_TICK = 5000;
 // Play frames of the page that must be the runner's, whole, layout and all.
-const SAME_PLAY_FRAMES = 20;
+const SAME_PLAY_FRAMES = 60;
+const FLOW_PLAY = 5;
 const SHOT = { splash: 1000, menu: 2500, help: 3500, play: 6000, thrown: 7000, paused: 8500, confirm: 12000 };
 
 let failures = 0;
@@ -84,7 +85,70 @@ async function hold(page, key, ms) {
 
 // Every reading of the keys the frame log kept, as lists of scan codes.
 function keyReadings(log) {
-  return log.filter((line) => line.startsWith('K ')).map((line) => (line.split(' ')[2] || '').split(',').filter(Boolean));
+  return log.filter((line) => line.startsWith('K ')).map(keysOf);
+}
+
+function flipCount(log) {
+  return log.filter((line) => line.startsWith('F ')).length;
+}
+
+// The page's game in play against the runner's from the same start tick with the same
+// keys read in the same frames: every picture the page showed must be one of the
+// runner's, in order. The page's frame log (from before the P that starts play) says
+// in which play frame each reading changed; the runner gets those changes at the same
+// presents, counted from its own first play frame.
+function sameGame(scratch, log, shown) {
+  const name = Object.fromEntries(Object.entries(SCAN).map(([key, code]) => [code, key]));
+  const start = log.findIndex((line) => line.startsWith('K ') && keysOf(line).includes(SCAN.P));
+  let frame = 0;
+  let held = [];
+  const changes = [];
+  for (const line of log.slice(start + 1)) {
+    if (line.startsWith('F ')) {
+      frame++;
+      continue;
+    }
+    if (!line.startsWith('K '))
+      continue;
+    const keys = keysOf(line);
+    for (const code of keys.filter((c) => !held.includes(c)))
+      changes.push({ frame, code, down: true });
+    for (const code of held.filter((c) => !keys.includes(c)))
+      changes.push({ frame, code, down: false });
+    held = keys;
+  }
+  const unknown = changes.filter((c) => !name[c.code]);
+  if (start < 0 || frame < SAME_PLAY_FRAMES || unknown.length || changes.some((c) => c.frame === 0)) {
+    check(false, `the page's play can be replayed (P read: ${start >= 0}, ${frame} frames, ` +
+                 `unknown keys ${unknown.map((c) => c.code)}, changes in the first frame ${changes.filter((c) => c.frame === 0).length})`);
+    return;
+  }
+  // How many presents come before play, with a tap of P at the menu.
+  const toPlay = `t1500 +ESCAPE\nt1600 -ESCAPE\nt3000 +P\nt3001 -P\n`;
+  h.runRunner(options.runner, options.data, scratch, 'to-play', toPlay, START_TICK, ['--max-ms', '4000']);
+  const before = h.tracedPresents(scratch, 'to-play').findIndex((p) => p.flow === FLOW_PLAY);
+  // A reading in play frame f + 1 comes after present before + f.
+  const script = toPlay + changes.map((c) => `p${before + c.frame} ${c.down ? '+' : '-'}${name[c.code]}`).join('\n') + '\n';
+  h.runRunner(options.runner, options.data, scratch, 'same-game', script, START_TICK,
+              ['--max-presents', String(before + frame)]);
+  const traced = h.tracedPresents(scratch, 'same-game').slice(before).map((p) => p.screen);
+  let at = -1;
+  let same = 0;
+  for (const screen of shown) {
+    const found = traced.indexOf(screen, at + 1);
+    if (found < 0)
+      break;
+    at = found;
+    same++;
+  }
+  const keyed = changes.filter((c) => c.down).map((c) => name[c.code]).join(' ');
+  check(before > 0 && same === shown.length && shown.length >= frame * 0.9,
+        `the page's ${frame} play frames are the runner's with the same keys (${keyed}), layout and all: ` +
+        `${same} of ${shown.length} pictures shown in order`);
+}
+
+function keysOf(line) {
+  return (line.split(' ')[2] || '').split(',').filter(Boolean);
 }
 
 async function main() {
@@ -92,7 +156,6 @@ async function main() {
   const playwright = h.loadPlaywright(options.modules);
   const shots = h.runnerShots(options.runner, options.data, scratch, REFERENCE_KEYS,
                               Object.values(SHOT).sort((a, b) => a - b), START_TICK);
-  const traced = h.tracedScreens(scratch);
   const picture = (name) => h.shotPath(shots, SHOT[name]);
 
   const server = await h.startServer(options.serve, options.web);
@@ -161,31 +224,24 @@ async function main() {
     await step('a tap of H shows the help', () => h.waitForPicture(page, picture('help'), 'help', SCREEN_WAIT_MS));
     await tap(page, 'Enter');
     await step('a tap of Enter goes back to the menu', () => h.waitForPicture(page, picture('menu'), 'menu', SCREEN_WAIT_MS));
+    const logAtPlay = (await h.frameLog(page)).length;
     await h.startRecording(page);
     await tap(page, 'p');
     await step('a tap of P starts play: the side panel', () =>
       h.waitForPicture(page, picture('play'), 'play panel', SCREEN_WAIT_MS, PANEL));
-    await h.sleep(1000);
-    // No key in play yet: frame by frame the runner's game from the same start tick, in
-    // order, a frame the page never showed aside.
-    const played = await h.stopRecording(page);
-    let at = -1;
-    let same = 0;
-    for (const screen of played) {
-      const found = traced.indexOf(screen, at + 1);
-      if (found < 0)
-        break;
-      at = found;
-      same++;
-    }
-    check(played.length >= SAME_PLAY_FRAMES && same === played.length,
-          `the page's play pictures are the runner's, layout and all (${same} of ${played.length} in order)`);
     await step('five shots at the start', () => h.waitForPicture(page, picture('play'), 'shots', 2000, SHOTS));
+    await h.sleep(1000);
 
     // The centre ring, where play starts, is out of the glooms' way whatever the layout.
     await tap(page, 'Space');
     await step('a tap of Space throws: four shots left', () =>
       h.waitForPicture(page, picture('thrown'), 'shots after a throw', SCREEN_WAIT_MS, SHOTS));
+    // Steps, each a tap with every arrow up before the next; out of the centre ring a
+    // gloom may be met, which is the same in the runner's game.
+    for (const key of ['ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown']) {
+      await tap(page, key);
+      await h.sleep(120);
+    }
 
     // A key held while the page loses the focus is let go for the game.
     await page.keyboard.down('ArrowLeft');
@@ -194,18 +250,17 @@ async function main() {
     await h.sleep(150);
     const afterBlur = keyReadings(await h.frameLog(page));
     check(afterBlur.length > 0 && afterBlur[afterBlur.length - 1].length === 0, 'a lost focus lets go of the keys held');
+    const shown = await h.stopRecording(page);
     await page.keyboard.up('ArrowLeft');
+    sameGame(scratch, (await h.frameLog(page)).slice(logAtPlay), shown);
 
     await hold(page, 'p', 700);
     await step('P held pauses', () => h.waitForPicture(page, picture('paused'), 'pause', SCREEN_WAIT_MS));
+    const flipsPaused = flipCount(await h.frameLog(page));
     await tap(page, 'Escape');
-    await step('Escape goes back to play', () => h.waitForPicture(page, picture('thrown'), 'shots in play', SCREEN_WAIT_MS, SHOTS));
-    // Steps, each a tap with every arrow up before the next; out of the centre ring a
-    // gloom may be met, which no later look depends on.
-    for (const key of ['ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown']) {
-      await tap(page, key);
-      await h.sleep(120);
-    }
+    await step('Escape goes back to play: the frames go on', () =>
+      page.waitForFunction((paused) => window.Module.zonkarFrameLog.filter((l) => l.startsWith('F ')).length > paused + 10,
+                           flipsPaused, { timeout: SCREEN_WAIT_MS, polling: 50 }));
     // Ctrl (a throw) with R (a refill) is the game's, not a reload; F5 is the browser's,
     // kept from reloading here by the page's last listener.
     await page.keyboard.down('Control');

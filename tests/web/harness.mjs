@@ -32,29 +32,44 @@ export function makeScratch() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'zonkar-web-'));
 }
 
-// The headless runner on the same data with the same keys, from startTick; returns the
-// shots' folder. Its trace is left in scratch/trace.jsonl.
-export function runnerShots(runner, dataDir, scratch, keys, shotMs, startTick) {
+// The headless runner on the same data with the keys of a script, from startTick, with
+// the extra arguments; its trace goes to scratch/NAME.jsonl. Returns the exit code:
+// 0 when the game ended, 3 at a limit the arguments set.
+export function runRunner(runner, dataDir, scratch, name, keys, startTick, extra) {
   const run = path.join(scratch, 'run');
-  const shots = path.join(scratch, 'shots');
-  fs.mkdirSync(run, { recursive: true });
-  fs.mkdirSync(shots, { recursive: true });
-  for (const name of fs.readdirSync(dataDir))
-    if (name !== 'Zonkar.err' && !name.startsWith('.'))
-      fs.symlinkSync(path.join(path.resolve(dataDir), name), path.join(run, name));
-  fs.writeFileSync(path.join(scratch, 'keys'), keys);
-  const result = spawnSync(runner, ['--data', run, '--script', path.join(scratch, 'keys'), '--max-ms', '60000',
-                                    '--start-tick', String(startTick), '--trace', path.join(scratch, 'trace.jsonl'),
-                                    '--shots', shots, '--shot-ms', shotMs.join(',')], { encoding: 'utf8' });
-  if (result.status !== 0)
+  if (!fs.existsSync(run)) {
+    fs.mkdirSync(run, { recursive: true });
+    for (const entry of fs.readdirSync(dataDir))
+      if (entry !== 'Zonkar.err' && !entry.startsWith('.'))
+        fs.symlinkSync(path.join(path.resolve(dataDir), entry), path.join(run, entry));
+  }
+  fs.writeFileSync(path.join(scratch, `${name}.keys`), keys);
+  const result = spawnSync(runner, ['--data', run, '--script', path.join(scratch, `${name}.keys`),
+                                    '--start-tick', String(startTick), '--trace', path.join(scratch, `${name}.jsonl`),
+                                    ...extra], { encoding: 'utf8' });
+  if (result.status !== 0 && result.status !== 3)
     throw new Error(`the headless runner ended with ${result.status}: ${result.stdout}${result.stderr}`);
+  return result.status;
+}
+
+// The runner's pictures at the given virtual milliseconds; returns their folder.
+export function runnerShots(runner, dataDir, scratch, keys, shotMs, startTick) {
+  const shots = path.join(scratch, 'shots');
+  fs.mkdirSync(shots, { recursive: true });
+  const status = runRunner(runner, dataDir, scratch, 'reference', keys, startTick,
+                           ['--max-ms', '60000', '--shots', shots, '--shot-ms', shotMs.join(',')]);
+  if (status !== 0)
+    throw new Error('the headless reference run did not end by itself');
   return shots;
 }
 
-// The screen hash of every present the runner traced, in order.
-export function tracedScreens(scratch) {
-  return fs.readFileSync(path.join(scratch, 'trace.jsonl'), 'utf8').split('\n').filter(Boolean)
-    .map((line) => JSON.parse(line).screen);
+// Every present the runner traced in scratch/NAME.jsonl: its flow and its screen hash.
+export function tracedPresents(scratch, name) {
+  return fs.readFileSync(path.join(scratch, `${name}.jsonl`), 'utf8').split('\n').filter(Boolean)
+    .map((line) => {
+      const record = JSON.parse(line);
+      return { flow: record.flow, screen: record.screen };
+    });
 }
 
 export function shotPath(shots, ms) {
@@ -104,15 +119,29 @@ export async function openPage(browser, url, viewport, record = false) {
   return page;
 }
 
-// Runs in the page before its own scripts: putImageData keeps a copy of each picture.
+// Runs in the page before its own scripts: while recording, putImageData notes each
+// picture as the headless runner's trace hashes a screen: 64-bit FNV-1a over the R, G, B
+// bytes of every pixel, as 16 hex digits.
 function recorder() {
   const put = CanvasRenderingContext2D.prototype.putImageData;
-  const MOST = 150;
+  const hash = (rgba) => {
+    // The 64-bit product by 2^40 + 0x1b3 in two 32-bit halves.
+    let hi = 0xcbf29ce4;
+    let lo = 0x84222325;
+    for (let i = 0; i < rgba.length; i++) {
+      if ((i & 3) === 3)
+        continue;
+      lo = (lo ^ rgba[i]) >>> 0;
+      const low = lo * 0x1b3;
+      hi = (Math.imul(hi, 0x1b3) + Math.floor(low / 4294967296) + (lo << 8)) >>> 0;
+      lo = low >>> 0;
+    }
+    return hi.toString(16).padStart(8, '0') + lo.toString(16).padStart(8, '0');
+  };
   window.zonkarRecording = null;
   CanvasRenderingContext2D.prototype.putImageData = function(image, ...rest) {
-    const kept = window.zonkarRecording;
-    if (kept && kept.length < MOST && this.canvas.id === 'screen')
-      kept.push(new Uint8ClampedArray(image.data));
+    if (window.zonkarRecording && this.canvas.id === 'screen')
+      window.zonkarRecording.push(hash(image.data));
     return put.call(this, image, ...rest);
   };
 }
@@ -121,26 +150,12 @@ export async function startRecording(page) {
   await page.evaluate(() => { window.zonkarRecording = []; });
 }
 
-// The pictures kept since startRecording, each as the headless runner's trace hashes a
-// screen: 64-bit FNV-1a over the R, G, B bytes of every pixel, as 16 hex digits.
+// The hashes of the pictures shown since startRecording.
 export async function stopRecording(page) {
   return page.evaluate(() => {
     const kept = window.zonkarRecording || [];
     window.zonkarRecording = null;
-    return kept.map((rgba) => {
-      // The 64-bit product by 2^40 + 0x1b3 in two 32-bit halves.
-      let hi = 0xcbf29ce4;
-      let lo = 0x84222325;
-      for (let i = 0; i < rgba.length; i++) {
-        if ((i & 3) === 3)
-          continue;
-        lo = (lo ^ rgba[i]) >>> 0;
-        const low = lo * 0x1b3;
-        hi = (Math.imul(hi, 0x1b3) + Math.floor(low / 4294967296) + (lo << 8)) >>> 0;
-        lo = low >>> 0;
-      }
-      return hi.toString(16).padStart(8, '0') + lo.toString(16).padStart(8, '0');
-    });
+    return kept;
   });
 }
 
