@@ -110,7 +110,9 @@ function sameGame(scratch, log, shown) {
     }
     if (!line.startsWith('K '))
       continue;
-    const keys = keysOf(line);
+    // The P that started play may still be read down in its first frames or not, as the
+    // key's release comes; P pauses only when held for ten frames, so it changes no picture.
+    const keys = keysOf(line).filter((c) => c !== SCAN.P);
     for (const code of keys.filter((c) => !held.includes(c)))
       changes.push({ frame, code, down: true });
     for (const code of held.filter((c) => !keys.includes(c)))
