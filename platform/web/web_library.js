@@ -212,7 +212,8 @@ mergeInto(LibraryManager.library, {
     canvas.style.height = (height / ratio) + 'px';
   },
 
-  // Web Audio pulls pull(frames) at rate Hz; the pull returns where its 16-bit frames are.
+  // The page's sound output at rate Hz, pulling the mixer a block of frames at a time
+  // through web_audio_pull; 0 when the browser gives none.
   web_audio_start__deps: ['$ZonkarWeb'],
   web_audio_start: function(rate, frames) {
     var Context = window.AudioContext || window.webkitAudioContext;
