@@ -5,7 +5,8 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES = cmake g++ make pkg-config python3 libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev xvfb xdotool x11-apps imagemagick time
+           libbenchmark-dev xvfb xdotool x11-apps imagemagick time \
+           desktop-file-utils appstream lintian dpkg-dev file
 
 # The fuzz targets are built with clang and its libFuzzer.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
@@ -17,7 +18,10 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build data run test asan-build bench soak fuzz screenshots references clean \
+# make install: the game, its data and its desktop files under PREFIX (DESTDIR honoured).
+PREFIX ?= /usr/local
+
+.PHONY: all deps configure build data run install package test asan-build bench soak fuzz screenshots references clean \
         web serve web-test-deps web-test bench-web
 
 # The browser build: Debian's emscripten compiles the game into build-web/; the browser
@@ -53,6 +57,13 @@ data: build
 
 run: data
 	cd $(BUILD)/data && ../zonkar
+
+install: data
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A .deb of everything make install puts, under /usr: build/zonkar_VERSION_ARCH.deb.
+package: data
+	cd $(BUILD) && cpack -G DEB
 
 # The suite, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # where any report fails the run. The real-window tests run in the first build only.

@@ -27,6 +27,8 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 export ZONKAR_FRAME_LOG="$work/frames.log"
+# The player's settings (a scale, full screen) would change what is measured: none here.
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 
 (cd "$build/data" && exec ../zonkar) >"$work/game.out" 2>&1 &
 game_pid=$!

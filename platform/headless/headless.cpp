@@ -57,6 +57,19 @@ void Dev_Set_Fullscreen(int fullscreen)
     (void)fullscreen;
 }
 
+// No screen to choose for; the runner starts in the data folder it was given.
+void Dev_Set_Screen_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen))
+{
+    (void)fullscreen;
+    (void)scale;
+    (void)chosen;
+}
+
+const char* Dev_Program_Dir(void)
+{
+    return "";
+}
+
 void Dev_Show_Cursor(int show)
 {
     (void)show;

@@ -131,6 +131,8 @@ done
 [ -s "$scratch/display" ] || fail "Xvfb named no display"
 export DISPLAY=:$(head -n 1 "$scratch/display")
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# The game keeps its settings (Alt+Enter's choice) in the player's home: here in ours.
+export XDG_CONFIG_HOME=$scratch/config XDG_STATE_HOME=$scratch/state
 echo "Xvfb on $DISPLAY"
 
 window=

@@ -183,3 +183,6 @@ Canvas Gen_Intro_File(int file_index);
 
 // Writes an 8-bit BMP with the palette as its colour table. Width must be a multiple of 4.
 int Gen_Write_Bmp(const std::string& path, const Canvas& c, const Rgb palette[256]);
+
+// The desktop's icons at the hicolor sizes: DIR/NxN/apps/zonkar.png. 1 when all were written.
+int Gen_Write_Icons(const std::string& dir, const Rgb palette[256]);
