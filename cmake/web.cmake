@@ -20,6 +20,7 @@ set(ZONKAR_WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 file(GLOB ZONKAR_WEB_SOURCES CONFIGURE_DEPENDS ${ZONKAR_WEB_DIR}/*.cpp)
 add_executable(zonkar ${CMAKE_SOURCE_DIR}/app/main.cpp ${ZONKAR_WEB_SOURCES})
 target_link_libraries(zonkar PRIVATE zonkar_core zonkar_devkit)
+target_compile_definitions(zonkar PRIVATE ZONKAR_VERSION="${PROJECT_VERSION}")
 set_target_properties(zonkar PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_options(zonkar PRIVATE
   # The game's waits spin; ASYNCIFY lets the poll's sleep hand the tab back to the browser.

@@ -200,6 +200,10 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  web_is_fullscreen: function() {
+    return document.fullscreenElement ? 1 : 0;
+  },
+
   // The canvas at x, y, width, height device pixels of its stage.
   web_place_canvas: function(x, y, width, height) {
     var canvas = Module['canvas'];

@@ -12,6 +12,7 @@ void web_set_title(const char* title);
 void web_show_cursor(int show);
 void web_put_picture(const uint32_t* rgba, int width, int height);
 int web_layout_take(int32_t out[2]);
+int web_is_fullscreen(void);
 void web_place_canvas(int x, int y, int width, int height);
 }
 
@@ -24,6 +25,8 @@ static uint32_t rgba[WEB_PICTURE_WIDTH * WEB_PICTURE_HEIGHT];
 static int window_open;
 static int has_picture;
 static double last_present_ms;
+static void (*report_fullscreen)(int fullscreen);
+static int fullscreen_seen;
 
 int Dev_Open_Window(const char* title, int width, int height)
 {
@@ -41,6 +44,21 @@ int Dev_Open_Window(const char* title, int width, int height)
 void Dev_Set_Fullscreen(int fullscreen)
 {
     (void)fullscreen;
+}
+
+// The settings' screen choice cannot be acted on either; the player's own switch is
+// reported back, to be kept as the other devices keep it.
+void Dev_Set_Screen_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen))
+{
+    (void)fullscreen;
+    (void)scale;
+    report_fullscreen = chosen;
+}
+
+// The page's program lives in no folder; its data is in the working directory.
+const char* Dev_Program_Dir(void)
+{
+    return "";
 }
 
 void Dev_Show_Cursor(int show)
@@ -85,6 +103,10 @@ void Web_Video_Follow_Layout(void)
     int32_t size[2];
     if (!web_layout_take(size))
         return;
+    int fullscreen = web_is_fullscreen();
+    if (fullscreen != fullscreen_seen && report_fullscreen)
+        report_fullscreen(fullscreen);
+    fullscreen_seen = fullscreen;
     DkRect place;
     Dk_Fit_Picture(size[0], size[1], WEB_PICTURE_WIDTH, WEB_PICTURE_HEIGHT, &place);
     web_place_canvas(place.x, place.y, place.w, place.h);
