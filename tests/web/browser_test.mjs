@@ -1,7 +1,9 @@
 // The game in a real browser: Debian's Chromium, headless, loads the page from our own
 // server; keys go to the page as a player's would, and the canvas must show the headless
 // runner's pictures of the same screens pixel for pixel (in play, the parts that do not
-// depend on the level's layout). Then the way out, the log on the console, the ended page.
+// depend on the level's layout), and play, replayed on the runner from the same start
+// tick with the keys the game read, must be the same game picture for picture. Then
+// the way out, the log on the console, the ended page.
 //
 //   node browser_test.mjs --web DIR --serve SERVE.mjs --runner RUNNER --data DIR
 //                         --modules NODE_MODULES --chromium PATH
@@ -50,7 +52,7 @@ t12600 -Y
 // The same start tick for both: the game's random numbers, seeded from the first tick
 // read, then lay out the same level.
 const START_TICK = 5000;
-// Play frames of the page that must be the runner's, whole, layout and all.
+// At least this many play frames are replayed on the runner.
 const SAME_PLAY_FRAMES = 60;
 const FLOW_PLAY = 5;
 const SHOT = { splash: 1000, menu: 2500, help: 3500, play: 6000, thrown: 7000, paused: 8500, confirm: 12000 };
