@@ -38,9 +38,16 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keyup', function(e) { ZonkarWeb.onKey(e, 0); });
       // A key let go while another window has the keyboard would stay down for ever.
       window.addEventListener('blur', function() { ZonkarWeb.keyQueue.push(ZonkarWeb.CLEAR); });
+      // A hidden page's timers nearly stop, and the game with them: its sound stops too.
       document.addEventListener('visibilitychange', function() {
-        if (document.hidden)
+        var context = ZonkarWeb.context;
+        if (document.hidden) {
           ZonkarWeb.keyQueue.push(ZonkarWeb.CLEAR);
+          if (context && context.state === 'running')
+            context.suspend().catch(function() {});
+        } else if (!ZonkarWeb.ended) {
+          ZonkarWeb.resumeAudio();
+        }
       });
       window.addEventListener('resize', function() { ZonkarWeb.layoutChanged = true; });
       document.addEventListener('fullscreenchange', function() { ZonkarWeb.layoutChanged = true; });

@@ -190,6 +190,18 @@ async function main() {
     const menuSound = await page.evaluate(() => Module.zonkarAudio());
     check(menuSound.peak > 1000 && menuSound.pulledMsAgo < 200,
           `the menu's sound comes out of the page's audio output (${JSON.stringify(menuSound)})`);
+    // A hidden page (another tab in front) stops its sound, and gets it back when shown.
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const audioState = () => page.evaluate(() => Module.zonkarAudio().state);
+    await setHidden(true);
+    await page.waitForFunction(() => Module.zonkarAudio().state === 'suspended', null, { timeout: 2000 }).catch(() => {});
+    check(await audioState() === 'suspended', 'a hidden page stops its sound');
+    await setHidden(false);
+    await page.waitForFunction(() => Module.zonkarAudio().state === 'running', null, { timeout: 2000 }).catch(() => {});
+    check(await audioState() === 'running', 'and starts it again when shown');
 
     // Twice the picture fits: the canvas is scaled by the style sheet, whole and centred,
     // every picture pixel a 2x2 block of screen pixels.
