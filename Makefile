@@ -21,8 +21,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # make install: the game, its data and its desktop files under PREFIX (DESTDIR honoured).
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build data run install package test asan-build bench soak fuzz screenshots references clean \
-        web serve web-test-deps web-test bench-web
+.PHONY: all deps configure build data run install package test asan-build bench soak fuzz screenshots contact-sheet references clean
 
 # The browser build: Debian's emscripten compiles the game into build-web/; the browser
 # tests and benchmarks drive Debian's chromium from node with playwright-core from npm
@@ -32,6 +31,7 @@ WEB_PACKAGES = emscripten
 WEB_TEST_PACKAGES = chromium
 # Emscripten's tools need acorn from Debian's node modules, wherever the node in use looks.
 WEB_ENV = NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs
+.PHONY: web serve web-test-deps web-test bench-web
 
 all: build
 
@@ -77,6 +77,11 @@ test: build
 # start tick, with keys planned and checked against its trace.
 screenshots: build
 	$(BUILD)/tests/readme_pictures docs
+
+# Every screen of the game on one sheet, in build/contact-sheet.png, to look at after a
+# change to the art (tools/contact_sheet.py says which screens).
+contact-sheet: build
+	python3 tools/contact_sheet.py $(BUILD) $(BUILD)/contact-sheet.png
 
 # Renews the reference pictures in tests/pictures/refs/ from this build: after a change
 # that is meant to change what the player sees (the font, the level layout). Look at
