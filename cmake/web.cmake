@@ -30,7 +30,10 @@ target_link_options(zonkar PRIVATE
   -sINVOKE_RUN=0 "-sEXPORTED_RUNTIME_METHODS=[\"ccall\"]" -sEXIT_RUNTIME=1
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
   "SHELL:--js-library ${ZONKAR_WEB_DIR}/web_library.js"
-  "SHELL:--preload-file ${ZONKAR_WEB_DATA}@/" "SHELL:--exclude-file */.stamp" "SHELL:--exclude-file *.err")
+  "SHELL:--preload-file ${ZONKAR_WEB_DATA}@/" "SHELL:--exclude-file */.stamp" "SHELL:--exclude-file *.err"
+  # The pictures are uncompressed BMPs: packed with LZ4 the data is 1.0 MB instead of
+  # 3.4, unpacked as the game reads it, for servers that do not compress it themselves.
+  -sLZ4=1 --lz4)
 # Relink when the page's script or the data changes: the data is packed at link time.
 file(GLOB_RECURSE ZONKAR_WEB_DATA_FILES CONFIGURE_DEPENDS ${ZONKAR_WEB_DATA}/*)
 set_property(TARGET zonkar APPEND PROPERTY LINK_DEPENDS ${ZONKAR_WEB_DIR}/web_library.js ${ZONKAR_WEB_DATA_FILES})
