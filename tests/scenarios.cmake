@@ -33,7 +33,8 @@ set(ZONKAR_SCENARIOS
   Scenario.QuitsFromTheMenuWithACleanLog
   Scenario.TickWrapDuringTheIntroChangesNothing
   Scenario.TickWrapDuringPlayChangesNothing
-  Scenario.SameScriptSameRun)
+  Scenario.SameScriptSameRun
+  Scenario.ATapOnOneScriptLineIsOneFramesPress)
 foreach(scenario ${ZONKAR_SCENARIOS})
   add_test(NAME scenario.${scenario} COMMAND scenario_tests --gtest_filter=${scenario})
   # A filter that matched nothing would pass; only a passed test counts.

@@ -99,9 +99,9 @@ TEST(Keyboard, OpenAndRead)
     }
 }
 
-// A key pressed and released between two reads is never seen; one held across many
-// reads is seen in each.
-TEST(Keyboard, OnlyTheStateAtTheReadCounts)
+// A key held across many reads is seen in each; one pressed and released between two
+// reads is seen by the next read only, and a released key reads up at once.
+TEST(Keyboard, AHoldIsSeenWhileItLastsATapOnce)
 {
     App_Open_Devices();
     Headless_Reset(0);
@@ -115,6 +115,8 @@ TEST(Keyboard, OnlyTheStateAtTheReadCounts)
     Headless_Set_Key(DIK_Q, 0);
     EXPECT_EQ(Keyboard_Read(), 1);
     EXPECT_EQ(KeyboardState[DIK_SPACE], 0);
+    EXPECT_NE(KeyboardState[DIK_Q], 0);
+    EXPECT_EQ(Keyboard_Read(), 1);
     EXPECT_EQ(KeyboardState[DIK_Q], 0);
 }
 

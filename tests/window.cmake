@@ -26,6 +26,9 @@ if(TARGET zonkar AND X11_FOUND AND ZONKAR_XVFB AND ZONKAR_XDOTOOL AND ZONKAR_XWD
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/real_window.sh
       $<TARGET_FILE:zonkar> $<TARGET_FILE:zonkar-headless> ${CMAKE_BINARY_DIR}/data
       $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close>)
+  add_test(NAME window.no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/no_display.sh
+    $<TARGET_FILE:zonkar> ${CMAKE_BINARY_DIR}/data)
+  set_tests_properties(window.no_display PROPERTIES LABELS "sdl;window" TIMEOUT 60)
   # Its own X server and a real clock: kept apart from the sanitizer run, which has no SDL.
   set_tests_properties(window.real_window PROPERTIES LABELS "sdl;window" TIMEOUT 120)
 elseif(ZONKAR_SDL)
