@@ -29,6 +29,16 @@ PREFIX ?= /usr/local
 .PHONY: all deps configure build data run install package test asan-build bench soak fuzz screenshots \
         contact-sheet references clean windows windows-zip
 
+# The browser build: Debian's emscripten compiles the game into build-web/; the browser
+# tests and benchmarks drive Debian's chromium from node with playwright-core from npm
+# (pinned in tests/web/package-lock.json), which downloads no browser.
+WEB_BUILD ?= build-web
+WEB_PACKAGES = emscripten
+WEB_TEST_PACKAGES = chromium
+# Emscripten's tools need acorn from Debian's node modules, wherever the node in use looks.
+WEB_ENV = NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs
+.PHONY: web serve web-test-deps web-test bench-web
+
 all: build
 
 deps:
@@ -71,6 +81,7 @@ test: build windows
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) asan-build
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'soak|sdl'
+	$(MAKE) web-test
 
 # The README's pictures in docs/: the headless runner on the generated data, from a fixed
 # start tick, with keys planned and checked against its trace.
@@ -110,6 +121,7 @@ fuzz: data
 # The Windows program is measured too, under Wine (its figures in a table of their own).
 bench: data windows
 	bench/bench.sh $(BUILD) $(WINDOWS_BUILD)
+	$(MAKE) bench-web
 
 # zonkar.exe, zonkar-headless.exe, the generator and the test programs for 64-bit
 # Windows, cross-built with the same CMake files (cmake/toolchain-mingw64.cmake).
@@ -122,5 +134,38 @@ windows:
 windows-zip: windows
 	cmake --build $(WINDOWS_BUILD) --target windows_zip
 
+
+# The page and its files in build-web/ (index.html, zonkar.js, zonkar.wasm, zonkar.data),
+# with the data the native build generates; then the size of the whole download.
+web: configure
+	$(MAKE) deps PACKAGES="$(WEB_PACKAGES)"
+	cmake --build $(BUILD) -j $(JOBS) --target zonkar-headless zonkar_data
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DZONKAR_WEB_DATA=$(abspath $(BUILD))/data -DZONKAR_HEADLESS=$(abspath $(BUILD))/zonkar-headless
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	tools/web/download_size.sh $(WEB_BUILD)
+
+# The page on 127.0.0.1, at a free port it prints.
+serve: web
+	node tools/web/serve.mjs $(WEB_BUILD)
+
+# Chromium, npm when the node in use has none, and playwright-core into build-web/node/.
+web-test-deps: web
+	$(MAKE) deps PACKAGES="$(WEB_TEST_PACKAGES)"
+	command -v npm >/dev/null || $(MAKE) deps PACKAGES=npm
+	mkdir -p $(WEB_BUILD)/node
+	if ! cmp -s tests/web/package-lock.json $(WEB_BUILD)/node/package-lock.json || \
+	   [ ! -d $(WEB_BUILD)/node/node_modules/playwright-core ]; then \
+	  cp tests/web/package.json tests/web/package-lock.json $(WEB_BUILD)/node/ && \
+	  (cd $(WEB_BUILD)/node && npm ci --no-audit --no-fund); fi
+
+web-test: web-test-deps
+	ctest --test-dir $(WEB_BUILD) --output-on-failure
+
+# Frame rhythm in play, processor use at the menu and load to first picture, in Chromium.
+bench-web: web-test-deps
+	node bench/web_bench.mjs --web $(WEB_BUILD) --serve tools/web/serve.mjs \
+	  --modules $(WEB_BUILD)/node/node_modules --chromium $$(command -v chromium)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
