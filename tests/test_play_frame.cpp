@@ -9,21 +9,60 @@
 
 #include "game/shot.h"
 #include "game/status.h"
+#include "graphics/image.h"
 #include "graphics/text.h"
 #include "rules_support.h"
 
-// Counts the allocations made while a frame runs. The compiler takes the replaced
-// pair for a mismatch, since it sees free() behind delete.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Counts the allocations made while a frame runs: operator new, replaced here, and the C
+// allocators, which the link wraps for this program (tests/CMakeLists.txt) so that every
+// call from the game's objects comes through the __wrap_ functions below first.
 static int allocations_counting = 0;
 static int allocations_seen = 0;
 
-void* operator new(size_t size)
+static void Count_Allocation(void)
 {
     if (allocations_counting)
         allocations_seen++;
-    void* p = malloc(size ? size : 1);
+}
+
+extern "C" {
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t count, size_t size);
+void* __real_realloc(void* p, size_t size);
+void* __real_aligned_alloc(size_t alignment, size_t size);
+
+void* __wrap_malloc(size_t size)
+{
+    Count_Allocation();
+    return __real_malloc(size);
+}
+
+void* __wrap_calloc(size_t count, size_t size)
+{
+    Count_Allocation();
+    return __real_calloc(count, size);
+}
+
+void* __wrap_realloc(void* p, size_t size)
+{
+    Count_Allocation();
+    return __real_realloc(p, size);
+}
+
+void* __wrap_aligned_alloc(size_t alignment, size_t size)
+{
+    Count_Allocation();
+    return __real_aligned_alloc(alignment, size);
+}
+}
+
+// The compiler takes the replaced pair for a mismatch, since it sees free() behind delete.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size)
+{
+    Count_Allocation();
+    void* p = __real_malloc(size ? size : 1);
     if (!p)
         throw std::bad_alloc();
     return p;
@@ -897,6 +936,34 @@ TEST_F(PlayFrame, SameSeedAndKeysGiveTheSameGame)
     EXPECT_NE(memcmp(&a, &c, sizeof a), 0) << "another seed, another level";
 }
 
+// The counter itself: each allocator, called from the game's code or from here, is seen.
+TEST_F(PlayFrame, TheAllocationCounterSeesEveryAllocator)
+{
+    static void* volatile kept;   // so that no call is optimised away
+    struct Case {
+        const char* name;
+        void (*allocate)(void);
+    } cases[] = {
+        {"malloc", [] { kept = malloc(24); free(kept); }},
+        {"calloc", [] { kept = calloc(3, 8); free(kept); }},
+        {"realloc", [] { kept = realloc(nullptr, 24); free(kept); }},
+        {"aligned_alloc", [] { kept = aligned_alloc(64, 64); free(kept); }},
+        {"operator new", [] { int* p = new int(3); kept = p; delete p; }},
+        {"an image of the game (malloc)", [] {
+             MemoryImage image{};
+             Image_Create(&image, 0, 0, 8, 8, 8);
+             Image_Destroy(&image);
+         }},
+    };
+    for (const Case& c : cases) {
+        allocations_seen = 0;
+        allocations_counting = 1;
+        c.allocate();
+        allocations_counting = 0;
+        EXPECT_EQ(allocations_seen, 1) << c.name;
+    }
+}
+
 TEST_F(PlayFrame, AFrameAllocatesNothing)
 {
     Sound_Set_Observer(nullptr);
@@ -911,7 +978,7 @@ TEST_F(PlayFrame, AFrameAllocatesNothing)
         Play_Frame();
         allocations_counting = 0;
     }
-    EXPECT_EQ(allocations_seen, 0);
+    EXPECT_EQ(allocations_seen, 0) << "allocations in 120 play frames";
 }
 
 }  // namespace
