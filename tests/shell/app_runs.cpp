@@ -170,11 +170,14 @@ TEST(IntroRuns, NoKeyRunsEveryStepAndTheLogHoldsThreeEntries)
     const SoundEvent* doh = Find_Sound(s, "play", "SND_DOH");
     const SoundEvent* menu = Find_Sound(s, "play", "SND_MMM_BURGER");
     ASSERT_TRUE(splash && boogie && doh && menu);
-    // Two silent seconds, then the jingle to its end and the fade before the first step.
+    // Two silent seconds, then the jingle to its end and the fade before the first step:
+    // 64 palette steps of at least 12 ms each, found at most one 30 ms splash pass after
+    // the jingle's end; a step may overrun by the millisecond of the poll that sees it out.
     EXPECT_GE(splash->tick, 2000u);
     EXPECT_LT(splash->tick, 2050u);
-    EXPECT_GE(Tick_Of(r, 1), splash->tick + Ms(DATA_SPLASH_SAMPLES));
-    EXPECT_LT(Tick_Of(r, 1), splash->tick + Ms(DATA_SPLASH_SAMPLES) + 1500);
+    const uint32_t jingle_end = splash->tick + Ms(DATA_SPLASH_SAMPLES);
+    EXPECT_GE(Tick_Of(r, 1), jingle_end + 64 * 12) << "the fade to white before the first step is missing or short";
+    EXPECT_LE(Tick_Of(r, 1), jingle_end + 30 + 64 * 13 + 10) << "the fade to white before the first step is too long";
     EXPECT_LE(boogie->tick - Tick_Of(r, 1), 2u) << "the music starts with the first step";
     for (size_t p = 2; p <= 11; p++) {
         uint32_t step = Tick_Of(r, p) - Tick_Of(r, p - 1);
