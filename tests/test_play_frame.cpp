@@ -437,21 +437,25 @@ TEST_F(PlayFrame, TheLastShotAlsoClicksEmpty)
     EXPECT_EQ(Rules_Sounds().Count(SND_EMPTY), 1);
 }
 
+// From ring 1 sector 2 (274, 172; its middle 290, 188) the counter-clockwise throw flies
+// at 0.12 x (-32.44, -21.68) = (-3.8928, -2.6016) a frame, from the frame it is thrown.
 TEST_F(PlayFrame, ThrowDuringAFlightStillCostsAndHits)
 {
     Rules_Put_Player(1, 2);
     Rules_Put_Enemy(0, 1, 1);
     Rules_Frame({DIK_Z});   // a miss toward sector 3
     ASSERT_EQ(shot_sprite.state, 1);
-    int ix = shot_sprite.user_words[8];
-    float vx = shot_sprite.x_velocity;
+    EXPECT_EQ(shot_sprite.user_words[8], 286);   // 290 - 3.8928, truncated
+    EXPECT_EQ(shot_sprite.user_words[9], 185);   // 188 - 2.6016
     Rules_Keys_Up();
     Rules_Frame({DIK_C});
     EXPECT_EQ(game_state.shots_left, 3);
     EXPECT_EQ(enemies[0].alive, 0);
     EXPECT_EQ(game_state.score, 500);
-    EXPECT_EQ(shot_sprite.x_velocity, vx) << "the flight goes on as it was";
-    EXPECT_EQ(shot_sprite.user_words[8], (int)((float)ix + vx));
+    EXPECT_FLOAT_EQ(shot_sprite.x_velocity, -3.8928f) << "the flight goes on as it was";
+    EXPECT_FLOAT_EQ(shot_sprite.y_velocity, -2.6016f) << "the flight goes on as it was";
+    EXPECT_EQ(shot_sprite.user_words[8], 282);
+    EXPECT_EQ(shot_sprite.user_words[9], 182);
     EXPECT_EQ(Rules_Sounds().Count(SND_POP), 1);
 }
 
@@ -530,11 +534,13 @@ TEST_F(PlayFrame, AirRunsOutAfter496FramesInTheFlood)
 TEST_F(PlayFrame, AirFillsUpOutOfTheFlood)
 {
     game_state.air_meter = 497;
-    int expected[] = {498, 499, 500, 500};
-    for (int e : expected) {
+    const struct {
+        int meter, pips;
+    } expected[] = {{498, 99}, {499, 99}, {500, 100}, {500, 100}};
+    for (auto e : expected) {
         Rules_Frame();
-        EXPECT_EQ(game_state.air_meter, e);
-        EXPECT_EQ(game_state.air_pips, e / 5);
+        EXPECT_EQ(game_state.air_meter, e.meter);
+        EXPECT_EQ(game_state.air_pips, e.pips);
     }
 }
 
