@@ -99,23 +99,28 @@ TEST(Keyboard, OpenAndRead)
     }
 }
 
-// A key pressed and released between two reads is never seen; one held across many
+// The game sees the keys as they were at its last read: the device may change in
+// between, KeyboardState holds still until the next read. A key held across many
 // reads is seen in each.
-TEST(Keyboard, OnlyTheStateAtTheReadCounts)
+TEST(Keyboard, KeysChangeOnlyAtARead)
 {
     App_Open_Devices();
     Headless_Reset(0);
+    ASSERT_EQ(Keyboard_Read(), 1);
     Headless_Set_Key(DIK_SPACE, 1);
+    EXPECT_EQ(KeyboardState[DIK_SPACE], 0) << "seen before a read";
     for (int i = 0; i < 5; i++) {
         EXPECT_EQ(Keyboard_Read(), 1);
-        EXPECT_NE(KeyboardState[DIK_SPACE], 0) << "read " << i;
+        EXPECT_EQ(KeyboardState[DIK_SPACE], 0x80) << "read " << i;
     }
     Headless_Set_Key(DIK_SPACE, 0);
     Headless_Set_Key(DIK_Q, 1);
-    Headless_Set_Key(DIK_Q, 0);
+    EXPECT_EQ(KeyboardState[DIK_SPACE], 0x80) << "let go before a read";
+    EXPECT_EQ(KeyboardState[DIK_Q], 0) << "seen before a read";
     EXPECT_EQ(Keyboard_Read(), 1);
     EXPECT_EQ(KeyboardState[DIK_SPACE], 0);
-    EXPECT_EQ(KeyboardState[DIK_Q], 0);
+    EXPECT_EQ(KeyboardState[DIK_Q], 0x80);
+    Headless_Set_Key(DIK_Q, 0);
 }
 
 }  // namespace
