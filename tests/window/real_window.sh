@@ -24,6 +24,8 @@ CLOSE_BUDGET_MS=600
 PLAY_DRIFT=10
 # The side panel of the play screen, which holds still while the field moves.
 PANEL_REGION=440,20,200,230
+# The player at the centre of the rings, where nothing else ever comes.
+CENTRE_REGION=224,207,32,32
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zonkar-window.XXXXXX")
 xvfb_pid=
@@ -100,22 +102,33 @@ t3000 +RETURN
 t3100 -RETURN
 t4000 +P
 t4100 -P
-t6000 +ESCAPE
-t6100 -ESCAPE
+t5200 +LEFT
+t5300 -LEFT
+t5400 +LEFT
+t5500 -LEFT
+t5600 +UP
+t5700 -UP
+t5800 +RIGHT
+t5900 -RIGHT
+t6000 +UP
+t6100 -UP
+t6500 +ESCAPE
+t6600 -ESCAPE
 t7000 +X
 t7100 -X
 t8000 +Y
 t8100 -Y
 EOF
 "$RUNNER" --data "$reference/run" --script "$reference/keys" --max-ms 30000 \
-    --shots "$reference/shots" --shot-ms 1500,2500,5000,7500 > "$reference/out" 2>&1
+    --shots "$reference/shots" --shot-ms 1500,2500,5000,6400,7500 > "$reference/out" 2>&1
 code=$?
 [ "$code" = 0 ] || { cat "$reference/out"; fail "the headless run of the same keys ended with $code"; }
 menu_png=$reference/shots/ms-0001500.png
 help_png=$reference/shots/ms-0002500.png
 play_png=$reference/shots/ms-0005000.png
+moved_png=$reference/shots/ms-0006400.png
 confirm_png=$reference/shots/ms-0007500.png
-for png in "$menu_png" "$help_png" "$play_png" "$confirm_png"; do
+for png in "$menu_png" "$help_png" "$play_png" "$moved_png" "$confirm_png"; do
     [ -f "$png" ] || fail "the runner wrote no $png"
 done
 
@@ -230,10 +243,13 @@ wait_for "menu again" "$menu_png"
 xdotool keyup Return
 press_for p "play panel" "$play_png" --region "$PANEL_REGION"
 wait_for "play screen" "$play_png" --max-difference "$PLAY_DRIFT"
-for key in Left Left Up Right Down; do
+wait_for "player at the centre" "$play_png" --region "$CENTRE_REGION"
+# Out to the second ring: the centre then shows the hub without him.
+for key in Left Left Up Right Up; do
     tap "$key"
     sleep 0.1
 done
+wait_for "centre left by the player" "$moved_png" --region "$CENTRE_REGION"
 wait_for "play panel after moving" "$play_png" --region "$PANEL_REGION"
 press_for Escape "menu after play" "$menu_png"
 press_for x "quit question" "$confirm_png"
