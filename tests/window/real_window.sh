@@ -37,10 +37,11 @@ cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     [ -n "$game_pid" ] && wait "$game_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    if [ "$failed" = 0 ]; then
-        rm -rf "$scratch"
-    else
+    # A failed run's captures stay only when asked for: ZONKAR_KEEP_SCRATCH=1.
+    if [ "$failed" != 0 ] && [ "${ZONKAR_KEEP_SCRATCH:-}" = 1 ]; then
         echo "kept for a look: $scratch"
+    else
+        rm -rf "$scratch"
     fi
 }
 trap cleanup EXIT
