@@ -4,19 +4,8 @@
 
 #include <cstdio>
 
-#include "app/shell.h"
+#include "core/log.h"
 #include "graphics/display.h"
-
-BitmapFile scratch_bitmap;
-MemoryImage world_image;
-
-Sprite menu_sprite, intro_sprite, player_sprite, treat_sprite, enemy_sprite,
-    refill_sprite, rail_sprite, hazard_sprite, meter_sprite, ammo_sprite,
-    flood_left_sprite, flood_right_sprite, shot_sprite;
-
-SoundId SND_SPLASH = -1, SND_BOOGIE = -1, SND_BUBBLES = -1, SND_CHEST_PAINS = -1, SND_DOH = -1,
-    SND_MMM_BURGER = -1, SND_MMM_SPRINKLES = -1, SND_OUT_A_HERE = -1, SND_POP = -1,
-    SND_WOO_HOO = -1, SND_STAR_SONG = -1, SND_EMPTY = -1;
 
 // Sprite attribute words: all are drawn from the start.
 enum : uint32_t {
@@ -32,15 +21,8 @@ enum { INTRO_FRAMES = 10, INTRO_FRAMES_PER_FILE = 2 };
 enum { FLOOD_LAYERS = 5, FLOOD_TOP_ROW_Y = 235, FLOOD_ROW_PITCH = 49 };
 
 // ---------------------------------------------------------------------------
-// The log's load-failure entry
+// Pictures through scratch_bitmap, logged when they cannot be read
 // ---------------------------------------------------------------------------
-
-void Log_Cant_Open(const char* path, const char* source_file, int source_line)
-{
-    if (!ErrorLog)
-        return;
-    fprintf(ErrorLog, "Can't open file: %s\n%s\n%d\n", path, source_file, source_line);
-}
 
 int Load_Bitmap_Logged(const char* path, const char* source_file, int source_line)
 {

@@ -4,10 +4,12 @@
 
 #include "app/asset_catalogue.h"
 #include "app/intro.h"
-#include "app/shell.h"
+#include "app/waits.h"
+#include "core/handles.h"
 #include "game/game_state.h"
 #include "game/play.h"
 #include "game/status.h"
+#include "game/world.h"
 #include "graphics/display.h"
 #include "graphics/image.h"
 #include "graphics/sprite.h"
@@ -24,17 +26,6 @@ enum {
 
 enum { MESSAGE_X = 105, MESSAGE_Y = 252 };
 enum { YES_NO_X = 245, YES_NO_Y = 345 };
-
-enum : uint32_t { PLAY_ONCE = 0 };
-
-int FlowState = FLOW_START;
-
-int Draw_World_Background(void)
-{
-    DDraw_Lock_Back();
-    Image_Draw(&world_image, display.back_memory, display.back_pitch, 0);
-    return DDraw_Unlock_Back();
-}
 
 static void Fill_Back(uint32_t colour)
 {

@@ -4,7 +4,9 @@
 #include "app/intro.h"
 
 #include "app/asset_catalogue.h"
-#include "app/shell.h"
+#include "app/waits.h"
+#include "core/frame_clock.h"
+#include "core/log.h"
 #include "graphics/display.h"
 #include "graphics/image.h"
 #include "graphics/sprite.h"
@@ -26,7 +28,6 @@ enum : uint32_t {
 };
 
 enum { ANIMATION_STEPS = 11 };
-enum : uint32_t { PLAY_ONCE = 0 };
 
 // Whole-screen pictures are copied 640x480 bytes at a time; anything else is refused
 // as if it could not be read, so the copy never runs past the picture.

@@ -1,5 +1,4 @@
-// The top of the program: window, pump, start-up, shutdown, the log, the clock
-// and the blocking waits.
+// The top of the program: window, pump, start-up and shutdown.
 #include "app/shell.h"
 
 #include <cstdlib>
@@ -15,14 +14,6 @@
 #include "platform/random.h"
 
 enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480, SCREEN_BPP = 8 };
-
-// Both "playing" and "looping" count as still sounding.
-enum { SOUND_SOUNDING_BITS = DSBSTATUS_PLAYING | DSBSTATUS_LOOPING };
-
-WindowHandle main_window;
-InstanceHandle app_instance;
-FILE* ErrorLog;
-uint32_t FrameClock;
 
 static int teardown_started;
 
@@ -196,64 +187,5 @@ int Game_Teardown(void)
     fprintf(ErrorLog, "---END---\n");
     fclose(ErrorLog);
     ErrorLog = nullptr;
-    return 1;
-}
-
-// ---------------------------------------------------------------------------
-// The clock and the waits. Tick differences are unsigned, so a wrap of the
-// counter does not break a wait.
-// ---------------------------------------------------------------------------
-
-uint32_t Clock_Start(void)
-{
-    FrameClock = Plat_Get_Tick_Count();
-    return FrameClock;
-}
-
-void Clock_Wait(uint32_t ms)
-{
-    while ((uint32_t)(Plat_Get_Tick_Count() - FrameClock) < ms) {
-    }
-}
-
-void Wait_Ms_Or_Escape(uint32_t ms, int& flag)
-{
-    uint32_t start = Plat_Get_Tick_Count();
-    while ((uint32_t)(Plat_Get_Tick_Count() - start) < ms) {
-        Keyboard_Read();
-        if (KeyboardState[DIK_ESCAPE]) {
-            flag = 1;
-            return;
-        }
-    }
-}
-
-// An empty slot (-1: never loaded, or deleted) will never stop sounding; treat it as silent.
-static int Sound_Still_Sounding(SoundId id)
-{
-    int status = Sound_Status(id);
-    return status != -1 && (status & SOUND_SOUNDING_BITS) != 0;
-}
-
-int Wait_Sound_End(SoundId id)
-{
-    while (Sound_Still_Sounding(id)) {
-    }
-    return 1;
-}
-
-int Wait_Sound_End_Or_Escape(SoundId id, int& flag)
-{
-    if (flag)
-        return 1;
-    do {
-        if (!Sound_Still_Sounding(id))
-            return 1;
-        Keyboard_Read();
-        if (KeyboardState[DIK_ESCAPE]) {
-            flag = 1;
-            return 1;
-        }
-    } while (flag == 0);
     return 1;
 }

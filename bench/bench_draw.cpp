@@ -10,12 +10,13 @@
 
 #include "app/asset_catalogue.h"
 #include "app/flow.h"
+#include "game/world.h"
 #include "bench_scene.h"
 #include "game/play.h"
 #include "graphics/display.h"
 #include "platform/ddraw.h"
 #include "platform/poll.h"
-#include "platform/sdl/sdl_device.h"
+#include "platform/devkit/devkit.h"
 
 enum { SCREEN_W = 640, SCREEN_H = 480, SCREEN_BYTES = SCREEN_W * SCREEN_H };
 
@@ -76,7 +77,7 @@ static void BM_Present_Palette(benchmark::State& state)
     DD_Visible_Picture(&pixels, &pitch, &palette);
     std::vector<uint32_t> out((size_t)SCREEN_W * SCREEN_H);
     for (auto _ : state) {
-        Sdl_Convert_Picture(pixels, pitch, SCREEN_W, SCREEN_H, palette, out.data(), SCREEN_W * 4);
+        Dk_Convert_Picture(pixels, pitch, SCREEN_W, SCREEN_H, palette, out.data(), SCREEN_W * 4);
         benchmark::ClobberMemory();
     }
 }
@@ -104,7 +105,7 @@ static void BM_Play_Frame_Work(benchmark::State& state)
         int32_t pitch = 0;
         const PALETTEENTRY* palette = nullptr;
         DD_Visible_Picture(&pixels, &pitch, &palette);
-        Sdl_Convert_Picture(pixels, pitch, SCREEN_W, SCREEN_H, palette, out.data(), SCREEN_W * 4);
+        Dk_Convert_Picture(pixels, pitch, SCREEN_W, SCREEN_H, palette, out.data(), SCREEN_W * 4);
         auto t3 = Bench_Clock::now();
         benchmark::ClobberMemory();
         Bench_Take_Polls();

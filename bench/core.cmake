@@ -6,16 +6,15 @@ if(benchmark_FOUND AND TARGET zonkar_data)
     ${CMAKE_CURRENT_SOURCE_DIR}/bench_scene.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/bench_draw.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/bench_sound.cpp
-    ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_convert.cpp
     $<TARGET_OBJECTS:zonkar_dev_headless>)
-  target_link_libraries(bench_zonkar PRIVATE zonkar_core benchmark::benchmark_main)
+  target_link_libraries(bench_zonkar PRIVATE zonkar_core zonkar_devkit benchmark::benchmark_main)
   target_compile_definitions(bench_zonkar PRIVATE ZONKAR_BENCH_DATA="${CMAKE_BINARY_DIR}/data")
   add_dependencies(bench_zonkar zonkar_data)
 endif()
 
 if(TARGET zonkar_data)
   add_executable(bench_startup ${CMAKE_CURRENT_SOURCE_DIR}/bench_startup.cpp $<TARGET_OBJECTS:zonkar_dev_headless>)
-  target_link_libraries(bench_startup PRIVATE zonkar_core)
+  target_link_libraries(bench_startup PRIVATE zonkar_core zonkar_devkit)
   target_compile_definitions(bench_startup PRIVATE ZONKAR_BENCH_DATA="${CMAKE_BINARY_DIR}/data")
   add_dependencies(bench_startup zonkar_data)
 endif()

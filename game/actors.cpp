@@ -1,7 +1,7 @@
 // The treats, the enemies and the refill item, and how the player meets them.
 #include "game/actors.h"
 
-#include "app/asset_catalogue.h"
+#include "assets/assets.h"
 #include "game/game_state.h"
 #include "game/ring.h"
 #include "game/shot.h"
@@ -17,9 +17,7 @@ RefillItem refill_item;
 static const int ACTOR_FRAMES = 8;   // every kind cycles through eight frames
 enum { TREAT_KINDS = 6 };   // ordinary kinds 0..5
 enum { TREAT_ANIM_PERIOD = 2, ENEMY_ANIM_PERIOD = 5 };
-enum { PLAYER_CENTRE_X = 224, PLAYER_CENTRE_Y = 207 };
 enum { TREAT_POINTS = 100, SUPER_MODE_FRAMES = 300 };
-enum { DEATH_CONTACT = 100 };
 
 static void Actor_Place_At(Actor* actor, int ring, int sector)
 {
@@ -192,10 +190,10 @@ static void Player_Eat(int index)
     t->alive = 0;
     if (t->kind == TREAT_KIND_SUPER) {
         game_state.super_timer = SUPER_MODE_FRAMES;
-        game_state.sprinkle_shift = 1;
+        game_state.sprinkle_shift = START_SPRINKLE_SHIFT;
     }
     if (Sound_Status(SND_MMM_SPRINKLES) == 0)
-        Sound_Play(SND_MMM_SPRINKLES, 0);
+        Sound_Play(SND_MMM_SPRINKLES, PLAY_ONCE);
 }
 
 void Player_Update(void)
@@ -212,14 +210,14 @@ void Player_Update(void)
         player_sprite.y = (float)y;
     }
     if (In_Hazard())
-        game_state.death_flag = DEATH_CONTACT;
+        game_state.death_flag = DEATH_MARK;
     if (Touches_Enemy()) {
-        game_state.death_flag = DEATH_CONTACT;
+        game_state.death_flag = DEATH_MARK;
         game_state.in_flood = In_Flood();
         return;
     }
     int index;
-    if (game_state.death_flag != DEATH_CONTACT && Find_Treat_Here(&index))
+    if (game_state.death_flag != DEATH_MARK && Find_Treat_Here(&index))
         Player_Eat(index);
     game_state.in_flood = In_Flood();
 }

@@ -3,8 +3,10 @@
 // contact, and the cell and zone tests.
 #pragma once
 #include <cstdint>
+#include "game/game_state.h"
 
-enum { TREAT_COUNT = 5, ENEMY_COUNT = 10 };
+// The player's picture position while he stands in the centre.
+enum { PLAYER_CENTRE_X = 224, PLAYER_CENTRE_Y = 207 };
 enum { TREAT_KIND_SUPER = 6, ACTOR_KIND_ENEMY = 7 };
 
 struct Actor {

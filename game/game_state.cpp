@@ -4,26 +4,26 @@
 static constexpr GameState GAME_STATE_START = {
     PHASE_PLAYING,   // phase
     0,               // score
-    3,               // lives
-    10,              // enemies_left
-    5,               // shots_left
-    2000,            // time_meter
-    100,             // time_pips
-    500,             // air_meter
-    100,             // air_pips
+    START_LIVES,     // lives
+    ENEMY_COUNT,     // enemies_left
+    FULL_SHOTS,      // shots_left
+    FULL_TIME,       // time_meter
+    FULL_TIME / TIME_PER_PIP,   // time_pips
+    FULL_AIR,        // air_meter
+    FULL_AIR / AIR_PER_PIP,     // air_pips
     0,               // flood_level
     0,               // super_timer
-    1,               // sprinkle_shift
+    START_SPRINKLE_SHIFT,       // sprinkle_shift
     0,               // player_ring
-    4,               // player_sector
+    PLAYER_START_SECTOR,        // player_sector
     0,               // in_flood
     0,               // death_flag
     0,               // dying_timer
     0,               // ring_turn_timer
-    10000,           // move_repeat: a first press acts at once
-    10000,           // fire_repeat
-    10000,           // pause_repeat
-    10000,           // escape_repeat
+    REPEAT_IDLE,     // move_repeat
+    REPEAT_IDLE,     // fire_repeat
+    REPEAT_IDLE,     // pause_repeat
+    REPEAT_IDLE,     // escape_repeat
     0,               // banner_shown
     0,               // banner_timer
     0,               // facing_frame

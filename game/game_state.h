@@ -40,6 +40,22 @@ struct GameState {
     int32_t enemy_anim_timer;
 };
 
+// A level's treats and enemies.
+enum { TREAT_COUNT = 5, ENEMY_COUNT = 10 };
+
+// What a game and a life start with, and the values the rules count against.
+enum {
+    START_LIVES = 3,
+    FULL_SHOTS = 5,
+    MAX_FLOOD = 5,
+    FULL_TIME = 2000, TIME_PER_PIP = 20,   // the time meter and its 100 pips
+    FULL_AIR = 500, AIR_PER_PIP = 5,       // the air meter and its 100 pips
+    PLAYER_START_SECTOR = 4,
+    START_SPRINKLE_SHIFT = 1,
+    REPEAT_IDLE = 10000,    // a repeat counter at rest: the first press acts at once
+    DEATH_MARK = 100,       // death_flag: a contact this frame, or a death being played out
+};
+
 // The values at program start.
 extern const GameState GAME_STATE_INITIAL;
 extern GameState game_state;

@@ -1,14 +1,15 @@
 // The resets for a new game and a new life, and one frame of play.
 #include "game/play.h"
 
-#include "app/asset_catalogue.h"
-#include "app/flow.h"
-#include "app/shell.h"
+#include "assets/assets.h"
+#include "core/frame_clock.h"
 #include "game/actors.h"
+#include "game/flow_state.h"
 #include "game/game_state.h"
 #include "game/ring.h"
 #include "game/shot.h"
 #include "game/status.h"
+#include "game/world.h"
 #include "graphics/display.h"
 #include "graphics/sprite.h"
 #include "graphics/text.h"
@@ -18,12 +19,9 @@
 #include "sound/sound.h"
 
 enum { FRAME_MS = 33 };
-enum { REPEAT_IDLE = 10000, MOVE_REPEAT_AFTER = 6, KEY_REPEAT_AFTER = 10 };
-enum { START_LIVES = 3, START_ENEMIES = 10, FULL_SHOTS = 5, MAX_FLOOD = 5 };
-enum { FULL_TIME = 2000, TIME_PER_PIP = 20, FULL_AIR = 500, AIR_PER_PIP = 5 };
-enum { PLAYER_START_SECTOR = 4, PLAYER_CENTRE_X = 224, PLAYER_CENTRE_Y = 207 };
+enum { MOVE_REPEAT_AFTER = 6, KEY_REPEAT_AFTER = 10 };
 enum { TOP_SECTOR_FROM_CENTRE = 8 };   // the centre opens on sectors 0..8
-enum { ENEMY_POINTS = 500, DEATH_MARK = 100, DYING_FRAMES = 90 };
+enum { ENEMY_POINTS = 500, DYING_FRAMES = 90 };
 enum { RING_TURN_AFTER = 50, BANNER_FRAMES_AFTER = 60 };
 enum { TEXT_COLOUR_INDEX = 1, ENEMY_CUE_ENTRY = 47 };
 enum { FACING_COUNTER_CLOCKWISE = 8, FACING_CLOCKWISE = 0, FACING_DYING = 16 };
@@ -86,7 +84,7 @@ void Game_New(void)
     g->lives = START_LIVES;
     g->score = 0;
     g->flood_level = 0;
-    g->enemies_left = START_ENEMIES;
+    g->enemies_left = ENEMY_COUNT;
     g->banner_timer = 0;
     g->banner_shown = 0;
     g->super_timer = 0;
@@ -160,7 +158,7 @@ static void Play_Throw(int throw_dir)
     }
     // Also right after the last shot has gone.
     if (g->shots_left == 0 && Sound_Status(SND_EMPTY) == 0)
-        Sound_Play(SND_EMPTY, 0);
+        Sound_Play(SND_EMPTY, PLAY_ONCE);
 }
 
 // The clockwise pair asks permission before counting; the counter-clockwise pair
@@ -217,7 +215,7 @@ static int Play_Rules(void)
     Palette_Set_Entry(ENEMY_CUE_ENTRY, g->enemies_left != 0 ? &ENEMY_CUE_LIVE : &ENEMY_CUE_CLEAR);
     Play_Meters();
     if (g->time_pips <= 0 || g->air_pips <= 0 || g->death_flag == DEATH_MARK) {
-        Sound_Play(SND_DOH, 0);
+        Sound_Play(SND_DOH, PLAY_ONCE);
         g->lives--;
         g->death_flag = DEATH_MARK;
         g->phase = PHASE_DYING;

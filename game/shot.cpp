@@ -1,7 +1,7 @@
 // The thrown shot, kept in shot_sprite's own record, and the player's facing.
 #include "game/shot.h"
 
-#include "app/asset_catalogue.h"
+#include "assets/assets.h"
 #include "game/game_state.h"
 #include "graphics/display.h"
 #include "graphics/sprite.h"
@@ -69,7 +69,7 @@ void Shot_Launch(float cx, float cy, float vx, float vy)
     shot->state = 1;
     shot->counter = 0;
     if (Sound_Status(SND_POP) == 0)
-        Sound_Play(SND_POP, 0);
+        Sound_Play(SND_POP, PLAY_ONCE);
 }
 
 // Truncating the sum: a negative step moves one pixel more than a positive one.

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/asset_catalogue.h"
+#include "assets/assets.h"
 #include "game/actors.h"
 #include "game/game_state.h"
 #include "graphics/display.h"
@@ -30,9 +30,9 @@ static const PALETTEENTRY AIR_FULL = {0, 0, 178, PC_NOCOLLAPSE};
 static const PALETTEENTRY AIR_HALF = {0, 0, 255, PC_NOCOLLAPSE};
 static const PALETTEENTRY AIR_LOW = {147, 206, 255, PC_NOCOLLAPSE};
 
-// Kept out of the calls so the compiler does not fuss over the flags they combine.
-static const char* const LIVES_FORMAT = "%-03.3d";
-static const char* const SCORE_FORMAT = "%-07.7d";
+// At least three and seven digits, zero-padded, a minus sign before them.
+static const char* const LIVES_FORMAT = "%.3d";
+static const char* const SCORE_FORMAT = "%.7d";
 
 void Flood_Draw(void)
 {
@@ -88,7 +88,7 @@ static void Meter_Colour(int entry, int pips, const PALETTEENTRY* full, const PA
     }
     Palette_Set_Entry(entry, low);
     if (pips == METER_LOW_AT && Sound_Status(warning) == 0)
-        Sound_Play(warning, 0);
+        Sound_Play(warning, PLAY_ONCE);
 }
 
 void Meters_Draw(void)

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/shell.h"
+#include "core/handles.h"
 
 enum : uint32_t {
     COOP_FULLSCREEN = DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX |
@@ -18,17 +18,6 @@ enum : uint32_t {
 
 enum { FLIP_ATTEMPTS = 4 };
 enum { GFX_LOG_LINE = 80 };
-
-// The region block handed to the clipper: a header, then the rectangles.
-struct RegionHeader {
-    uint32_t dwSize;
-    uint32_t iType;
-    uint32_t nCount;
-    uint32_t nRgnSize;
-    RECT rcBound;
-};
-static_assert(sizeof(RegionHeader) == 32, "region header is 32 bytes");
-enum { RDH_RECTANGLES = 1 };
 
 Display display = {
     .ddraw = nullptr,
@@ -152,39 +141,24 @@ DDClipper* DDraw_Attach_Clip_List(DDSurface* surface, int count, const RECT* rec
     if (DD_Create_Clipper(display.ddraw, &clipper) != DD_OK)
         return nullptr;
 
-    size_t rect_bytes = sizeof(RECT) * (size_t)count;
-    uint8_t* block = (uint8_t*)malloc(sizeof(RegionHeader) + rect_bytes);
-    if (!block)
-        return nullptr;  // the clipper stays unattached
-    RegionHeader header;
-    header.dwSize = sizeof(RegionHeader);
-    header.iType = RDH_RECTANGLES;
-    header.nCount = (uint32_t)count;
-    header.nRgnSize = (uint32_t)rect_bytes;
-    header.rcBound = RECT{64000, 64000, -64000, -64000};
+    // The bound is the smallest rectangle around them all.
+    RECT bound = {64000, 64000, -64000, -64000};
     for (int i = 0; i < count; i++) {
         const RECT& r = rects[i];
-        if (r.left < header.rcBound.left)
-            header.rcBound.left = r.left;
-        if (r.top < header.rcBound.top)
-            header.rcBound.top = r.top;
-        if (r.right > header.rcBound.right)
-            header.rcBound.right = r.right;
-        if (r.bottom > header.rcBound.bottom)
-            header.rcBound.bottom = r.bottom;
+        if (r.left < bound.left)
+            bound.left = r.left;
+        if (r.top < bound.top)
+            bound.top = r.top;
+        if (r.right > bound.right)
+            bound.right = r.right;
+        if (r.bottom > bound.bottom)
+            bound.bottom = r.bottom;
     }
-    memcpy(block, &header, sizeof(header));
-    if (count > 0)
-        memcpy(block + sizeof(RegionHeader), rects, rect_bytes);
-
-    const RegionHeader* h = (const RegionHeader*)block;
-    const RECT* list = (const RECT*)(block + sizeof(RegionHeader));
-    if (DD_Clipper_Set_Clip_List(clipper, list, (int)h->nCount, &h->rcBound) != DD_OK ||
+    if (DD_Clipper_Set_Clip_List(clipper, rects, count, &bound) != DD_OK ||
         DD_Surface_Set_Clipper(surface, clipper) != DD_OK) {
-        free(block);
+        DD_Release_Clipper(clipper);
         return nullptr;
     }
-    free(block);
     return clipper;
 }
 

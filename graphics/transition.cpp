@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/shell.h"
+#include "core/frame_clock.h"
 #include "graphics/display.h"
 #include "platform/random.h"
 

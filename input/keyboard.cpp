@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/shell.h"
+#include "core/handles.h"
 
 enum { KEYBOARD_STATE_SIZE = 256 };
 

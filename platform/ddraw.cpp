@@ -335,9 +335,25 @@ int32_t DD_Create_Clipper(DDObject* dd, DDClipper** out)
     DDClipper* c = (DDClipper*)calloc(1, sizeof(DDClipper));
     if (!c)
         return DDERR_OUTOFMEMORY;
+    c->owner = dd;
     c->next = dd->clippers;
     dd->clippers = c;
     *out = c;
+    return DD_OK;
+}
+
+int32_t DD_Release_Clipper(DDClipper* clipper)
+{
+    if (!clipper)
+        return DDERR_INVALIDPARAMS;
+    for (DDClipper** link = &clipper->owner->clippers; *link; link = &(*link)->next) {
+        if (*link == clipper) {
+            *link = clipper->next;
+            break;
+        }
+    }
+    free(clipper->rects);
+    free(clipper);
     return DD_OK;
 }
 

@@ -73,6 +73,8 @@ int32_t DD_Get_Back_Buffer(DDSurface* primary, DDSurface** out);
 int32_t DD_Create_Offscreen(DDObject* dd, int width, int height, uint32_t caps, DDSurface** out);
 int32_t DD_Create_Palette(DDObject* dd, uint32_t caps, const PALETTEENTRY entries[256], DDPalette** out);
 int32_t DD_Create_Clipper(DDObject* dd, DDClipper** out);
+// Frees a clipper that no surface holds.
+int32_t DD_Release_Clipper(DDClipper* clipper);
 
 // --- surfaces ---
 int32_t DD_Surface_Get_Pixel_Bits(DDSurface* surface, uint32_t* bits);  // the RGB bit count: 8

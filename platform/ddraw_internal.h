@@ -15,6 +15,7 @@ struct DDClipper {
     RECT bound;
     int has_list;
     WindowHandle window;  // non-null: cut to the window's rectangle instead
+    DDObject* owner;
     DDClipper* next;
 };
 

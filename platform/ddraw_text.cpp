@@ -1,5 +1,6 @@
-// A device context on a surface: one line of text in our own 8x16 font, the colour
-// mapped to the nearest palette entry as 8-bit text output does, clipped to the surface.
+// A device context on a surface: one line of text in our own font, the colour mapped to
+// the nearest palette entry as 8-bit text output does, light text ringed with the entry
+// nearest black so it reads over any picture, everything clipped to the surface.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,6 +10,7 @@
 
 static const COLORREF DC_DEFAULT_TEXT = 0x00000000;  // black
 static const COLORREF DC_DEFAULT_BACK = 0x00FFFFFF;  // white
+static const COLORREF DC_OUTLINE = 0x00000000;       // the ring around light text
 
 int32_t DD_Surface_Get_DC(DDSurface* surface, DDContext** out)
 {
@@ -76,6 +78,45 @@ static uint8_t Nearest_Index(const DDPalette* palette, COLORREF colour)
     return (uint8_t)best;
 }
 
+// Light ink gets the outline; dark ink (the read-outs on the cream strip) stands alone.
+static int Wants_Outline(const DDPalette* palette, uint8_t ink)
+{
+    if (!palette)
+        return 0;
+    const PALETTEENTRY& e = palette->entries[ink];
+    return 299 * e.peRed + 587 * e.peGreen + 114 * e.peBlue > 64 * 1000;
+}
+
+static void Put(DDSurface* s, int64_t x, int64_t y, uint8_t v)
+{
+    if (x >= 0 && y >= 0 && x < s->width && y < s->height)
+        s->memory[(size_t)y * (size_t)s->pitch + (size_t)x] = v;
+}
+
+// One pass over the glyphs' ink, each glyph starting FONT_OUTLINE in from its cell:
+// ink itself, or (ring) every pixel around it.
+static void Glyph_Pass(DDSurface* s, int64_t x, int64_t y, const char* text, int length, uint8_t v, int ring)
+{
+    int64_t left = x + FONT_OUTLINE;
+    for (int i = 0; i < length && left - FONT_OUTLINE < s->width; i++) {
+        const FontGlyph* g = Font_Glyph((unsigned char)text[i]);
+        if (left + g->width + FONT_OUTLINE > 0 && y + FONT_HEIGHT > 0 && y < s->height)
+            for (int row = 0; row < FONT_HEIGHT; row++)
+                for (int col = 0; col < g->width; col++) {
+                    if (!(g->rows[row] & (0x80 >> col)))
+                        continue;
+                    if (!ring) {
+                        Put(s, left + col, y + row, v);
+                        continue;
+                    }
+                    for (int dy = -FONT_OUTLINE; dy <= FONT_OUTLINE; dy++)
+                        for (int dx = -FONT_OUTLINE; dx <= FONT_OUTLINE; dx++)
+                            Put(s, left + col + dx, y + row + dy, v);
+                }
+        left += Font_Advance((unsigned char)text[i]);
+    }
+}
+
 int Gdi_Text_Out(DDContext* dc, int x, int y, const char* text, int length)
 {
     if (!Context_Live(dc) || length < 0 || (length > 0 && !text))
@@ -85,35 +126,17 @@ int Gdi_Text_Out(DDContext* dc, int x, int y, const char* text, int length)
     DDSurface* s = dc->surface;
     const DDPalette* palette = DD_Surface_Colour_Palette(s);
     const uint8_t ink = Nearest_Index(palette, dc->text_colour);
-    const uint8_t paper = Nearest_Index(palette, DC_DEFAULT_BACK);
-    const int opaque = dc->bk_mode == GDI_OPAQUE;
-
-    // Rows of the line that fall on the surface.
-    int64_t below = (int64_t)s->height - y;
-    int first_row = y < 0 ? (y > -FONT_HEIGHT ? -y : FONT_HEIGHT) : 0;
-    int last_row = below < FONT_HEIGHT ? (int)(below > 0 ? below : 0) : FONT_HEIGHT;
-    if (first_row >= last_row)
-        return 1;
-    for (int i = 0; i < length; i++) {
-        int64_t left = (int64_t)x + (int64_t)i * FONT_WIDTH;
-        if (left >= s->width)
-            break;
-        if (left + FONT_WIDTH <= 0)
-            continue;
-        const uint8_t* glyph = Font_Glyph((unsigned char)text[i]);
-        int first_col = left < 0 ? (int)-left : 0;
-        int last_col = s->width - left < FONT_WIDTH ? (int)(s->width - left) : FONT_WIDTH;
-        for (int row = first_row; row < last_row; row++) {
-            uint8_t* out = s->memory + (size_t)(y + row) * (size_t)s->pitch + left;
-            uint8_t bits = glyph[row];
-            for (int col = first_col; col < last_col; col++) {
-                if (bits & (0x80 >> col))
-                    out[col] = ink;
-                else if (opaque)
-                    out[col] = paper;
-            }
-        }
+    if (dc->bk_mode == GDI_OPAQUE) {
+        const uint8_t paper = Nearest_Index(palette, DC_DEFAULT_BACK);
+        const int64_t width = Font_Text_Extent(text, length);
+        for (int row = 0; row < FONT_HEIGHT; row++)
+            for (int64_t col = x < 0 ? -(int64_t)x : 0; col < width && x + col < s->width; col++)
+                Put(s, x + col, (int64_t)y + row, paper);
     }
+    // The ring first, then the ink over it, so no glyph's ring covers a neighbour's ink.
+    if (Wants_Outline(palette, ink))
+        Glyph_Pass(s, x, y, text, length, Nearest_Index(palette, DC_OUTLINE), 1);
+    Glyph_Pass(s, x, y, text, length, ink, 0);
     if (s->is_primary)
         DD_Note_Visible_Change();
     return 1;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/shell.h"
+#include "core/handles.h"
 #include "platform/riff.h"
 
 SoundBank sound_bank = {{}, nullptr, 1};

@@ -8,6 +8,9 @@ typedef int SoundId;   // a slot index 0..255, or -1 for a sound that failed to 
 
 enum { SOUND_SLOTS = 256 };
 
+// Sound_Play's flags: once, or DSBPLAY_LOOPING until stopped.
+enum : uint32_t { PLAY_ONCE = 0 };
+
 struct SoundSlot {
     DSBuffer* buffer;
     int32_t state;   // 0 free, 1 taken

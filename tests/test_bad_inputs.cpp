@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "game/flow_state.h"
 #include "graphics/display.h"
 #include "reliability/runs.h"
 #include "support/test_support.h"
@@ -290,13 +291,13 @@ std::vector<int64_t> Visit_Flows(uint32_t m)
         uint32_t presents;
         int64_t flow;
     } stretches[] = {
-        {m - 1, 0},   // the intro's animation
-        {3, 1},       // the menu three times
-        {26, 5},      // play up to the frame that reads the pause key
-        {1, 10},
-        {9, 5},       // play up to the frame that reads Escape
-        {1, 1},
-        {1, 7},
+        {m - 1, FLOW_START},      // the intro's animation
+        {3, FLOW_MENU},           // the menu three times
+        {26, FLOW_PLAY},          // play up to the frame that reads the pause key
+        {1, FLOW_PAUSED},
+        {9, FLOW_PLAY},           // play up to the frame that reads Escape
+        {1, FLOW_MENU},
+        {1, FLOW_CONFIRM_QUIT},
     };
     std::vector<int64_t> flows;
     for (const auto& stretch : stretches)

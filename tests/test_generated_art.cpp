@@ -16,6 +16,7 @@
 
 #include "graphics/bitmap.h"
 #include "graphics/display.h"
+#include "platform/font.h"
 #include "support/test_support.h"
 
 namespace {
@@ -473,6 +474,45 @@ TEST_F(GeneratedArt, InfoScreensAreFramedInTheirFillColour)
                     other++;
             }
         EXPECT_EQ(other, 0) << name;
+    }
+}
+
+// Every text the game draws, from its corner, outline included, stays inside the area of
+// the picture it belongs to: the play field left of the panel and above the meters, the
+// wells of the top strip, the menu's question box (screen coordinates).
+TEST(GameTexts, EveryTextFitsItsArea)
+{
+    const Rect field = {0, 22, 440, 420}, lives_well = {32, 3, 28, 16}, score_well = {473, 3, 60, 16},
+               question_box = {233, 338, 172, 30};
+    struct Line {
+        const char* text;
+        int x, y;
+        Rect area;
+    } lines[] = {
+        {"Beggining Game", 186, 252, field},
+        {"GAME OVER. Hit ESC to go to menu.", 121, 252, field},
+        {"Super Sprinkle Mode. Sprinkle Values 200, 400, 800, 1600", 32, 426, field},
+        {"Game Paused - Hit Esc to return to game.", 105, 252, field},
+        {"Level Won - Hit Esc to return to game.", 105, 252, field},
+        {"Y/N?", 245, 345, question_box},
+        {"000", 34, 3, lives_well},
+        {"8888888", 475, 3, score_well},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.text);
+        const int length = (int)std::string(l.text).size();
+        int right = l.x + Font_Text_Extent(l.text, length);
+        EXPECT_GE(l.x, l.area.x);
+        EXPECT_LE(right, l.area.x + l.area.w);
+        int top = FONT_HEIGHT, bottom = -1;
+        for (int i = 0; i < length; i++)
+            for (int row = 0; row < FONT_HEIGHT; row++)
+                if (Font_Glyph((unsigned char)l.text[i])->rows[row]) {
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+        EXPECT_GE(l.y + top - FONT_OUTLINE, l.area.y);
+        EXPECT_LE(l.y + bottom + FONT_OUTLINE + 1, l.area.y + l.area.h);
     }
 }
 

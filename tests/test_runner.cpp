@@ -176,10 +176,10 @@ TEST(RunnerScript, ParsesAndReportsTheLine)
     }
 }
 
-// Every key the keyboard header names is a script name, with the header's code.
+// Every key the scan-code header names is a script name, with the header's code.
 TEST(RunnerScript, KnowsEveryKeyOfTheKeyboardHeader)
 {
-    std::ifstream in(std::string(ZONKAR_SOURCE_DIR) + "/platform/dinput.h");
+    std::ifstream in(std::string(ZONKAR_SOURCE_DIR) + "/platform/scancodes.h");
     std::stringstream text;
     text << in.rdbuf();
     std::string header = text.str();

@@ -2,6 +2,7 @@
 // device, the mixer is pulled in real time from the poll so sound statuses still end.
 #include <SDL2/SDL.h>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/device.h"
 #include "platform/sdl/sdl_device.h"
@@ -40,6 +41,7 @@ int Dev_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
         return mix == mix_function && rate == mix_rate;
     mix_function = mix;
     mix_rate = rate;
+    atexit(Sdl_Audio_Close);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Start_Silent(SDL_GetError());
         return 1;

@@ -1,6 +1,7 @@
 // The SDL device's clock, event pump, keys and close request, and the poll that
 // gives the processor back while the game spins on the clock or the keyboard.
 #include <SDL2/SDL.h>
+#include <cerrno>
 #include <cstring>
 #include <sys/prctl.h>
 #include <time.h>
@@ -42,7 +43,9 @@ static void Sleep_Until_Ms(uint64_t ms)
     struct timespec until;
     until.tv_sec = (time_t)(ms / 1000u);
     until.tv_nsec = (long)(ms % 1000u) * 1000000L;
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+    // It returns its error instead of setting errno; only an interruption is worth a retry,
+    // anything else would fail again for ever.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 
@@ -123,11 +126,4 @@ void Dev_Key_Snapshot(uint8_t out[256])
         Sdl_Frame_Log('K');
     }
     memcpy(out, keys, sizeof keys);
-}
-
-void Sdl_Shutdown(void)
-{
-    // The window goes with the process: taking it down through SDL waits on the window
-    // manager to leave full-screen (up to 100 ms under X11), longer than closing may take.
-    Sdl_Audio_Close();
 }

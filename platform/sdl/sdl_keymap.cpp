@@ -3,7 +3,7 @@
 
 #include <SDL2/SDL_scancode.h>
 
-#include "platform/dinput.h"
+#include "platform/scancodes.h"
 
 struct KeyPair {
     SDL_Scancode sdl;

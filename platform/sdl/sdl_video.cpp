@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/device.h"
+#include "platform/devkit/devkit.h"
 #include "platform/sdl/sdl_device.h"
 
 // Two presents closer than this: the second is deferred and offered again by a later poll.
@@ -35,8 +36,9 @@ static void Render_Picture(void)
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     if (has_picture) {
-        SDL_Rect dest;
-        Sdl_Fit_Picture(out_w, out_h, picture_width, picture_height, &dest);
+        DkRect fit;
+        Dk_Fit_Picture(out_w, out_h, picture_width, picture_height, &fit);
+        SDL_Rect dest = {fit.x, fit.y, fit.w, fit.h};
         SDL_RenderCopy(renderer, texture, nullptr, &dest);
     }
     SDL_RenderPresent(renderer);
@@ -157,7 +159,7 @@ int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, con
         return 1;
     int w = width < picture_width ? width : picture_width;
     int h = height < picture_height ? height : picture_height;
-    Sdl_Convert_Picture(pixels, pitch, w, h, palette, (uint32_t*)memory, texture_pitch);
+    Dk_Convert_Picture(pixels, pitch, w, h, palette, (uint32_t*)memory, texture_pitch);
     SDL_UnlockTexture(texture);
     has_picture = 1;
     last_present_us = now;

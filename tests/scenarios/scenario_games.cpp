@@ -7,14 +7,11 @@
 #include <cstdint>
 #include <regex>
 
+#include "game/flow_state.h"
+#include "game/game_state.h"
 #include "scenarios/scenario_play.h"
 
 namespace {
-
-enum {
-    FLOW_START = 0, FLOW_MENU = 1, FLOW_PLAY = 5, FLOW_CONFIRM_QUIT = 7, FLOW_LEVEL_WON = 14,
-    PHASE_GAME_OVER = 0, PHASE_DYING = 1, PHASE_PLAYING = 3,
-};
 
 const JsonValue& Line(const RunResult& r, uint32_t present)
 {

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "platform/devkit/devkit.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_keymap.h"
 
@@ -68,7 +69,7 @@ TEST(SdlPicturePlace, AspectKeptWholeMultiplesWhereTheyFillWell)
 {
     struct Case {
         int out_w, out_h;
-        SDL_Rect expected;
+        DkRect expected;
     };
     const Case cases[] = {
         {640, 480, {0, 0, 640, 480}},       // the window as made
@@ -84,8 +85,8 @@ TEST(SdlPicturePlace, AspectKeptWholeMultiplesWhereTheyFillWell)
         {0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        SDL_Rect got;
-        Sdl_Fit_Picture(c.out_w, c.out_h, 640, 480, &got);
+        DkRect got;
+        Dk_Fit_Picture(c.out_w, c.out_h, 640, 480, &got);
         SCOPED_TRACE(testing::Message() << c.out_w << "x" << c.out_h);
         EXPECT_EQ(got.x, c.expected.x);
         EXPECT_EQ(got.y, c.expected.y);

@@ -9,16 +9,13 @@
 #include <set>
 #include <sys/stat.h>
 
+#include "game/flow_state.h"
 #include "scenarios/scenario_support.h"
 #include "shell/app_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-enum {
-    FLOW_START = 0, FLOW_MENU = 1, FLOW_PLAY = 5, FLOW_CONFIRM_QUIT = 7, FLOW_PAUSED = 10,
-};
 
 // Milliseconds a sound of the data set lasts.
 constexpr uint32_t Ms(uint32_t samples)

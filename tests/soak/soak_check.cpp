@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "game/flow_state.h"
 #include "reliability/runs.h"
 
 namespace {
@@ -200,7 +201,9 @@ int main(int argc, char** argv)
         Fail("the sanitizers reported:\n" + replay_out);
 
     // Picture by picture.
-    const std::set<int> flows = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 14};
+    const std::set<int> flows = {FLOW_START, FLOW_MENU, FLOW_NEW_GAME, FLOW_NEXT_LEVEL, FLOW_PLAY,
+                                 FLOW_HELP, FLOW_CONFIRM_QUIT, FLOW_EXIT, FLOW_IDLE, FLOW_PAUSED,
+                                 FLOW_OPTIONS, FLOW_LEVEL_WON};
     std::ifstream in(trace);
     std::string line;
     size_t index = 0;
@@ -225,7 +228,7 @@ int main(int argc, char** argv)
             }
         }
         // The frame that wins a level shows the level-won flow already.
-        if (flow == 5 || (flow == 14 && last_flow == 5)) {
+        if (flow == FLOW_PLAY || (flow == FLOW_LEVEL_WON && last_flow == FLOW_PLAY)) {
             replay_play_frames++;
             if (last_play_tick >= 0) {
                 long gap = tick - last_play_tick;

@@ -132,18 +132,29 @@ float Light_Sphere(float nx, float ny, float nz)
 
 int Text_Width(const char* text, int scale)
 {
-    return (int)std::strlen(text) * FONT_WIDTH * scale;
+    return Font_Line_Width(text, (int)std::strlen(text)) * scale;
+}
+
+// Calls put(column, row) for every ink pixel of the line, the first glyph's left at 0.
+template <typename Put>
+static void Each_Ink_Pixel(const char* text, Put put)
+{
+    int left = 0;
+    for (int n = 0; text[n]; n++) {
+        const FontGlyph* g = Font_Glyph((unsigned char)text[n]);
+        for (int row = 0; row < FONT_HEIGHT; row++)
+            for (int col = 0; col < g->width; col++)
+                if (g->rows[row] & (0x80 >> col))
+                    put(left + col, row);
+        left += Font_Advance((unsigned char)text[n]);
+    }
 }
 
 void Draw_Text(Canvas& c, int x, int y, const char* text, uint8_t colour, int scale)
 {
-    for (int n = 0; text[n]; n++) {
-        const uint8_t* g = Font_Glyph((unsigned char)text[n]);
-        for (int row = 0; row < FONT_HEIGHT; row++)
-            for (int col = 0; col < FONT_WIDTH; col++)
-                if (g[row] & (0x80 >> col))
-                    Draw_Rect(c, x + (n * FONT_WIDTH + col) * scale, y + row * scale, scale, scale, colour);
-    }
+    Each_Ink_Pixel(text, [&](int col, int row) {
+        Draw_Rect(c, x + col * scale, y + row * scale, scale, scale, colour);
+    });
 }
 
 void Draw_Text_Shadow(Canvas& c, int x, int y, const char* text, uint8_t colour, uint8_t shadow, int scale)
@@ -190,13 +201,7 @@ Mask Text_Mask(const char* text, int scale, bool smooth)
     m.width = Text_Width(text, 1);
     m.height = FONT_HEIGHT;
     m.bits.assign((size_t)m.width * m.height, 0);
-    for (int n = 0; text[n]; n++) {
-        const uint8_t* g = Font_Glyph((unsigned char)text[n]);
-        for (int row = 0; row < FONT_HEIGHT; row++)
-            for (int col = 0; col < FONT_WIDTH; col++)
-                if (g[row] & (0x80 >> col))
-                    m.bits[(size_t)row * m.width + n * FONT_WIDTH + col] = 1;
-    }
+    Each_Ink_Pixel(text, [&](int col, int row) { m.bits[(size_t)row * m.width + col] = 1; });
     while (smooth && scale % 2 == 0) {
         m = Mask_Double_Smooth(m);
         scale /= 2;

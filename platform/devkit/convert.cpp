@@ -1,13 +1,14 @@
-// The 8-bit picture through its palette into the window's 32-bit pixels. Kept apart
-// from the window so that it can be measured and tested without one.
-#include "platform/sdl/sdl_device.h"
+// The 8-bit picture through its palette into a window's 32-bit pixels. Kept apart
+// from any window so that it can be measured and tested without one.
+#include "platform/devkit/devkit.h"
 
+#include <cstddef>
 #include <cstring>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "eight indices are taken low byte first");
 
-void Sdl_Convert_Picture(const uint8_t* pixels, int32_t pitch, int width, int height,
-                         const PALETTEENTRY palette[256], uint32_t* out, int32_t out_pitch)
+void Dk_Convert_Picture(const uint8_t* pixels, int32_t pitch, int width, int height,
+                        const PALETTEENTRY palette[256], uint32_t* out, int32_t out_pitch)
 {
     uint32_t lookup[256];
     for (int i = 0; i < 256; i++)

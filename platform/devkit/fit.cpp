@@ -1,18 +1,15 @@
 // Where the picture goes in the window: aspect kept, whole multiples preferred.
-#include <SDL2/SDL_rect.h>
-#include <cstdint>
-
-#include "platform/sdl/sdl_device.h"
+#include "platform/devkit/devkit.h"
 
 // A whole-multiple scale is used when its picture is at least this share (in %) of the
 // largest fit; otherwise (1x on a 1366x768 screen fills only 62%) the picture is stretched
 // to the largest fit, still nearest-neighbour.
 enum { INTEGER_SCALE_MIN_FILL = 75 };
 
-void Sdl_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, SDL_Rect* dest)
+void Dk_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, DkRect* dest)
 {
     if (out_w <= 0 || out_h <= 0 || pic_w <= 0 || pic_h <= 0) {
-        *dest = SDL_Rect{0, 0, 0, 0};
+        *dest = DkRect{0, 0, 0, 0};
         return;
     }
     // The largest rectangle of the picture's aspect inside the output.
@@ -29,5 +26,5 @@ void Sdl_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, SDL_Rect* dest)
         w = pic_w * scale;
         h = pic_h * scale;
     }
-    *dest = SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
+    *dest = DkRect{(out_w - w) / 2, (out_h - h) / 2, w, h};
 }

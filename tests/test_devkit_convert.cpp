@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/sdl/sdl_device.h"
+#include "platform/devkit/devkit.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(SdlConvert, EveryPixelThroughThePaletteAndNothingPastTheRow)
                 picture[(size_t)y * pitch + x] = (uint8_t)(x < c.width ? x * 31 + y * 17 : 250);
         std::vector<uint32_t> out((size_t)out_stride * (size_t)(c.height + 1), UNTOUCHED);
 
-        Sdl_Convert_Picture(picture.data(), pitch, c.width, c.height, palette, out.data(), out_stride * 4);
+        Dk_Convert_Picture(picture.data(), pitch, c.width, c.height, palette, out.data(), out_stride * 4);
 
         for (int y = 0; y <= c.height; y++) {
             for (int x = 0; x < out_stride; x++) {

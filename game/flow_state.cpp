@@ -1,0 +1,4 @@
+// The screen-flow state.
+#include "game/flow_state.h"
+
+int FlowState = FLOW_START;
