@@ -26,6 +26,7 @@ struct RunnerOptions {
     std::vector<uint32_t> shot_at;   // present numbers, ascending
     std::vector<uint32_t> shot_ms;   // virtual ms after the start, ascending
     std::string audio_path;
+    uint32_t close_ms;      // the desktop asks to close the window then; 0: never
     int show_help;
 };
 
