@@ -17,7 +17,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build data run test asan-build bench soak fuzz screenshots clean
+.PHONY: all deps configure build data run test asan-build bench soak fuzz screenshots references clean
 
 all: build
 
@@ -55,6 +55,13 @@ test: build
 # start tick, with keys planned and checked against its trace.
 screenshots: build
 	$(BUILD)/tests/readme_pictures docs
+
+# Renews the reference pictures in tests/pictures/refs/ from this build: after a change
+# that is meant to change what the player sees (the font, the level layout). Look at
+# every renewed picture (git diff shows which) before committing them.
+references: build
+	ZONKAR_RENEW_PICTURES=1 $(BUILD)/tests/picture_tests
+	ZONKAR_RENEW_PICTURES=1 $(BUILD)/tests/picture_unit_tests
 
 asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DZONKAR_SANITIZE=ON -DZONKAR_SDL=OFF $(CMAKE_FLAGS)

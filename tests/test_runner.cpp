@@ -87,7 +87,8 @@ TEST(RunnerArgs, EveryOptionLandsInItsField)
     std::string error;
     ASSERT_TRUE(Parse({"--audio-out", "a.wav", "--data", "d", "--script", "s.txt", "--start-tick", "4294960000",
                        "--max-ms", "7000", "--max-presents", "12", "--trace", "t.jsonl", "--sounds", "s.jsonl",
-                       "--shots", "pics", "--shot-at", "9,2,9,4", "--shot-ms", "2500,100", "--close-ms", "4100"},
+                       "--shots", "pics", "--shot-at", "9,2,9,4", "--shot-ms", "2500,100", "--palette-log", "p.jsonl",
+                       "--close-ms", "4100"},
                       &o, &error))
         << error;
     EXPECT_EQ(o.data_dir, "d");
@@ -101,6 +102,7 @@ TEST(RunnerArgs, EveryOptionLandsInItsField)
     EXPECT_EQ(o.shot_at, (std::vector<uint32_t>{2, 4, 9}));   // sorted, the repeat dropped
     EXPECT_EQ(o.shot_ms, (std::vector<uint32_t>{100, 2500}));
     EXPECT_EQ(o.audio_path, "a.wav");
+    EXPECT_EQ(o.palette_log_path, "p.jsonl");
     EXPECT_EQ(o.close_ms, 4100u);
     EXPECT_EQ(o.show_help, 0);
 
@@ -409,6 +411,20 @@ TEST_F(TraceLine, RefusesABufferTooSmall)
     EXPECT_EQ(Trace_Format_Line(line, full, 1, 0, ~0ull), 0u);   // one byte short of the terminator
     EXPECT_EQ(Trace_Format_Line(line, full + 1, 1, 0, ~0ull), full);
     EXPECT_EQ(Trace_Format_Line(line, 0, 1, 0, ~0ull), 0u);
+}
+
+// ---------- the palette line ----------
+
+TEST(RunnerPalette, WritesTheTickAndEveryColourAsHex)
+{
+    PALETTEENTRY palette[256] = {};
+    palette[0] = PALETTEENTRY{0x12, 0xab, 0xff, 7};   // the flags are not written
+    palette[255] = PALETTEENTRY{1, 2, 3, 0};
+    char line[2048];
+    size_t n = Palette_Format_Line(line, sizeof line, 4294967295u, palette);
+    std::string want = "{\"tick\":4294967295,\"palette\":\"12abff" + std::string(254 * 6, '0') + "010203\"}\n";
+    EXPECT_EQ(std::string(line, n), want);
+    EXPECT_EQ(Palette_Format_Line(line, want.size(), 4294967295u, palette), 0u) << "one byte short of the terminator";
 }
 
 // ---------- the sound line ----------

@@ -21,10 +21,11 @@ void KeyScript::Tap_In_Frame(uint32_t frame, const char* key)
     At_Present(frame, std::string("-") + key);
 }
 
-Opening Open_Game(uint32_t start_tick)
+Opening Open_Game(uint32_t start_tick, const std::string& data_dir)
 {
     Opening o;
     RunSetup probe;
+    probe.data_dir = data_dir;
     probe.script = "t0 +ESCAPE\n";
     probe.start_tick = start_tick;
     probe.max_ms = 30000;
@@ -82,10 +83,11 @@ int Consecutive_Presents(const std::vector<JsonValue>& trace)
 }  // namespace
 
 PlayedPlan Play_Planned(uint32_t start_tick, int hits, int end_at_centre,
-                        void (*after)(KeyScript* script, uint32_t last_frame), uint32_t max_after)
+                        void (*after)(KeyScript* script, uint32_t last_frame), uint32_t max_after,
+                        const std::string& data_dir)
 {
     PlayedPlan out;
-    Opening o = Open_Game(start_tick);
+    Opening o = Open_Game(start_tick, data_dir);
     if (!o.ok) {
         out.error = o.error;
         return out;
@@ -93,6 +95,7 @@ PlayedPlan Play_Planned(uint32_t start_tick, int hits, int end_at_centre,
     // The first frame with every key up before it: the repeat counters are fresh there.
     uint32_t base = o.first_play + 1;
     RunSetup setup;
+    setup.data_dir = data_dir;
     setup.start_tick = start_tick;
     setup.script = o.script.text;
     setup.max_presents = base;

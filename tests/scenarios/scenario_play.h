@@ -25,7 +25,8 @@ struct Opening {
     uint32_t first_play = 0;      // the first play frame's present
     KeyScript script;
 };
-Opening Open_Game(uint32_t start_tick);
+// data_dir: "" for the generated data.
+Opening Open_Game(uint32_t start_tick, const std::string& data_dir = "");
 
 // The whole intro with no key, up to the menu.
 struct FullIntro {
@@ -50,4 +51,5 @@ struct PlayedPlan {
 // after(script, last_frame) may add keys past the plan; max_after is how far the
 // checking run goes past the plan's last frame.
 PlayedPlan Play_Planned(uint32_t start_tick, int hits, int end_at_centre,
-                        void (*after)(KeyScript* script, uint32_t last_frame), uint32_t max_after);
+                        void (*after)(KeyScript* script, uint32_t last_frame), uint32_t max_after,
+                        const std::string& data_dir = "");

@@ -62,12 +62,11 @@ static int Spawn(const std::vector<std::string>& args, const std::string& out_pa
 
 // A working directory of the run's own (so its Zonkar.err is its own) holding the
 // generated data through links.
-static std::string Make_Run_Dir(std::string* data_dir)
+static std::string Make_Run_Dir(std::string* data_dir, const std::string& source)
 {
     std::string run = Test_Temp_Dir("run");
     *data_dir = run + "/data";
     fs::create_directories(*data_dir);
-    std::string source = Generated_Data_Dir();
     for (const auto& entry : fs::directory_iterator(source)) {
         std::string name = entry.path().filename().string();
         if (name == "Zonkar.err" || name[0] == '.')
@@ -95,6 +94,8 @@ static void Collect(const std::string& run, RunResult* r)
     }
     if (fs::exists(run + "/data/Zonkar.err"))
         r->log_text = Read_Text(run + "/data/Zonkar.err");
+    if (fs::exists(run + "/palette.txt"))
+        r->palette_text = Read_Text(run + "/palette.txt");
     if (fs::exists(run + "/audio.wav"))
         r->audio = Test_Read_File(run + "/audio.wav");
     if (fs::is_directory(run + "/shots"))
@@ -113,12 +114,13 @@ static std::string Join(const std::vector<uint32_t>& v)
 RunResult Run_Game(const RunSetup& setup)
 {
     RunResult r;
-    if (Generated_Data_Dir().empty()) {
+    std::string source = setup.data_dir.empty() ? Generated_Data_Dir() : setup.data_dir;
+    if (source.empty()) {
         r.err = "the generated data (build/data) is missing";
         return r;
     }
     std::string data;
-    std::string run = Make_Run_Dir(&data);
+    std::string run = Make_Run_Dir(&data, source);
     std::vector<std::string> args{"--data", data, "--start-tick", std::to_string(setup.start_tick)};
     if (!setup.script.empty()) {
         Test_Write_Text(run + "/script.txt", setup.script);
@@ -140,6 +142,8 @@ RunResult Run_Game(const RunSetup& setup)
         args.insert(args.end(), {"--shot-at", Join(setup.shot_at)});
     if (!setup.shot_ms.empty())
         args.insert(args.end(), {"--shot-ms", Join(setup.shot_ms)});
+    if (!setup.palette_log.empty())
+        args.insert(args.end(), {"--palette-log", run + "/palette.txt"});
     r.exit_code = Spawn(args, run + "/stdout.txt", run + "/stderr.txt");
     Collect(run, &r);
     if (!getenv("ZONKAR_KEEP_RUNS"))

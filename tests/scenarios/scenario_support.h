@@ -19,6 +19,8 @@ struct RunSetup {
     int audio = 0;
     std::vector<uint32_t> shot_at;
     std::vector<uint32_t> shot_ms;
+    std::string data_dir;        // "" for the generated data
+    std::string palette_log;     // a file for the runner's palette log; none when empty
 };
 
 struct RunResult {
@@ -29,6 +31,7 @@ struct RunResult {
     std::vector<uint8_t> audio;                              // the WAV file's bytes
     std::map<std::string, std::vector<uint8_t>> shots;       // file name -> PNG bytes
     std::string parse_error;                                 // trace or sound lines that are no JSON
+    std::string palette_text;                                // the palette log, when asked for
 };
 
 // The runner with the generated data; an empty result with exit code -1 and a message

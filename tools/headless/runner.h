@@ -26,6 +26,7 @@ struct RunnerOptions {
     std::vector<uint32_t> shot_at;   // present numbers, ascending
     std::vector<uint32_t> shot_ms;   // virtual ms after the start, ascending
     std::string audio_path;
+    std::string palette_log_path;
     uint32_t close_ms;      // the desktop asks to close the window then; 0: never
     int show_help;
 };
@@ -71,6 +72,11 @@ size_t Trace_Format_Line(char* out, size_t capacity, uint32_t present, uint32_t 
 // The catalogue's name of a sound id ("SND_POP"), or null when no catalogue id holds it.
 const char* Sound_Catalogue_Name(int id);
 size_t Sound_Format_Line(char* out, size_t capacity, uint32_t tick, const char* op, int id, int looping);
+
+// --- the palette log ---
+// One JSON object (with its newline): the tick and the 256 colours as "rrggbb..." hex.
+// Returns the length written, or 0 when it did not fit.
+size_t Palette_Format_Line(char* out, size_t capacity, uint32_t tick, const PALETTEENTRY palette[256]);
 
 // --- pictures and sound files ---
 // An RGB picture (3 bytes a pixel, rows top first) as a PNG file. 1 on success.

@@ -7,7 +7,7 @@
 const char* const RUNNER_USAGE =
     "usage: zonkar-headless --data DIR [--script FILE] [--start-tick N] [--max-ms N] [--max-presents N]\n"
     "                       [--trace FILE] [--sounds FILE] [--shots DIR] [--shot-at P1,P2,...] [--shot-ms T1,T2,...]\n"
-    "                       [--audio-out FILE] [--close-ms N]\n";
+    "                       [--audio-out FILE] [--palette-log FILE] [--close-ms N]\n";
 
 // A decimal number of 0..4294967295, digits only.
 static int Parse_U32(const char* text, uint32_t* out)
@@ -61,6 +61,7 @@ static const OptionRule OPTIONS[] = {
     {"--max-ms", OPT_POSITIVE},    {"--max-presents", OPT_POSITIVE},
     {"--trace", OPT_PATH},         {"--sounds", OPT_PATH},     {"--shots", OPT_PATH},
     {"--shot-at", OPT_LIST},       {"--shot-ms", OPT_LIST},    {"--audio-out", OPT_PATH},
+    {"--palette-log", OPT_PATH},
     {"--close-ms", OPT_POSITIVE},
 };
 
@@ -79,6 +80,7 @@ static void Store(RunnerOptions* o, const char* name, const char* text, uint32_t
     else if (n == "--shot-at") o->shot_at = list;
     else if (n == "--shot-ms") o->shot_ms = list;
     else if (n == "--audio-out") o->audio_path = text;
+    else if (n == "--palette-log") o->palette_log_path = text;
     else if (n == "--close-ms") o->close_ms = number;
 }
 

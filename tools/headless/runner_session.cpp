@@ -29,6 +29,9 @@ struct RunnerSession {
     uint32_t tick;   // start tick + elapsed, as of the last poll
     FILE* trace;
     FILE* sounds;
+    FILE* palettes;
+    PALETTEENTRY logged_palette[256];   // the last palette written to the palette log
+    int palette_logged;
     WavWriter wav;
     int finished;
 };
@@ -68,7 +71,9 @@ static void Finish_Outputs(void)
         fclose(session.trace);
     if (session.sounds)
         fclose(session.sounds);
-    session.trace = session.sounds = nullptr;
+    if (session.palettes)
+        fclose(session.palettes);
+    session.trace = session.sounds = session.palettes = nullptr;
     if (session.wav.file && !Wav_Close(&session.wav, DS_MIX_RATE))
         fprintf(stderr, "zonkar-headless: cannot finish %s\n", session.options.audio_path.c_str());
     fflush(stdout);
@@ -81,9 +86,28 @@ static void Stop_At_Limit(void)
     std::exit(RUNNER_EXIT_LIMIT);
 }
 
+// The palette of the visible picture, written whenever a poll finds it changed: a fade
+// as the player sees it, step by step.
+static void Log_Visible_Palette(void)
+{
+    const uint8_t* pixels;
+    int32_t pitch;
+    const PALETTEENTRY* palette;
+    if (!DD_Visible_Picture(&pixels, &pitch, &palette) || !palette)
+        return;
+    if (session.palette_logged && !memcmp(palette, session.logged_palette, sizeof session.logged_palette))
+        return;
+    memcpy(session.logged_palette, palette, sizeof session.logged_palette);
+    session.palette_logged = 1;
+    size_t n = Palette_Format_Line(trace_line, sizeof trace_line, session.tick, palette);
+    fwrite(trace_line, 1, n, session.palettes);
+}
+
 static void Poll_Hook(uint32_t elapsed)
 {
     session.tick = session.options.start_tick + elapsed;
+    if (session.palettes)
+        Log_Visible_Palette();
     while (session.next_ms_event < session.ms_events.size() &&
            session.ms_events[session.next_ms_event].when <= elapsed)
         Apply(session.ms_events[session.next_ms_event++]);
@@ -187,6 +211,7 @@ int Runner_Run(const RunnerOptions& options)
     o.sounds_path = Absolute(o.sounds_path);
     o.shots_dir = Absolute(o.shots_dir);
     o.audio_path = Absolute(o.audio_path);
+    o.palette_log_path = Absolute(o.palette_log_path);
 
     if (!o.script_path.empty() && !Load_Script(o.script_path))
         return RUNNER_EXIT_USAGE;
@@ -200,6 +225,7 @@ int Runner_Run(const RunnerOptions& options)
     }
     if ((!o.trace_path.empty() && !(session.trace = Open_Output(o.trace_path))) ||
         (!o.sounds_path.empty() && !(session.sounds = Open_Output(o.sounds_path))) ||
+        (!o.palette_log_path.empty() && !(session.palettes = Open_Output(o.palette_log_path))) ||
         (!o.audio_path.empty() && !Wav_Open(&session.wav, o.audio_path.c_str(), DS_MIX_RATE))) {
         if (!o.audio_path.empty() && !session.wav.file)
             fprintf(stderr, "zonkar-headless: cannot write %s\n", o.audio_path.c_str());

@@ -191,3 +191,21 @@ size_t Trace_Format_Line(char* out, size_t capacity, uint32_t present, uint32_t 
     Put(&b, ",\"screen\":\"%016llx\"}\n", (unsigned long long)screen);
     return b.overflow ? 0 : b.length;
 }
+
+size_t Palette_Format_Line(char* out, size_t capacity, uint32_t tick, const PALETTEENTRY palette[256])
+{
+    static const char HEX[] = "0123456789abcdef";
+    LineBuffer b{out, capacity, 0, capacity == 0};
+    Put(&b, "{\"tick\":%u,\"palette\":\"", tick);
+    char colours[256 * 6 + 1];
+    for (int i = 0; i < 256; i++) {
+        const uint8_t rgb[3] = {palette[i].peRed, palette[i].peGreen, palette[i].peBlue};
+        for (int c = 0; c < 3; c++) {
+            colours[6 * i + 2 * c] = HEX[rgb[c] >> 4];
+            colours[6 * i + 2 * c + 1] = HEX[rgb[c] & 15];
+        }
+    }
+    colours[256 * 6] = 0;
+    Put(&b, "%s\"}\n", colours);
+    return b.overflow ? 0 : b.length;
+}
