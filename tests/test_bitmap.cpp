@@ -139,6 +139,52 @@ TEST(Bitmap, AShortColourTableStillFindsThePixelsFromTheEnd)
     }
 }
 
+// A picture smaller than a full table, with only the colours it uses: the loader reads
+// the biClrUsed entries the header declares and clears the others, whatever follows the
+// table in the file. Table entry i is blue i, green 2i, red 3i (their low bytes).
+TEST(Bitmap, AShortTableIsReadAsDeclaredAndTheRestCleared)
+{
+    struct Case {
+        int32_t width, height;
+        uint32_t colours;
+    };
+    const Case cases[] = {{4, 2, 2}, {8, 8, 16}, {3, 1, 1}, {40, 30, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", " << c.colours << " colours");
+        BmpFields s;
+        s.width = c.width;
+        s.height = c.height;
+        s.data.clear();
+        for (int r = 0; r < c.height; r++)   // bottom row first; rows whole multiples of 4 bytes
+            for (int x = 0; x < c.width; x++)
+                s.data.push_back((uint8_t)(0xE0 + (r + x) % 16));
+        s.data.resize((size_t)((c.width + 3) / 4 * 4) * (size_t)c.height, 0xEE);
+        std::vector<uint8_t> bytes = Bmp_Bytes(s);
+        bytes.erase(bytes.begin() + 54 + 4 * c.colours, bytes.begin() + 54 + 1024);
+        Put32(bytes, 2, (uint32_t)bytes.size());
+        Put32(bytes, 10, 54 + 4 * c.colours);
+        Put32(bytes, 46, c.colours);
+        BitmapFile b = {};
+        ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(bytes).c_str()), 1);
+        if (c.width % 4 == 0) {
+            EXPECT_EQ(b.pixels[0], 0xE0 + (c.height - 1) % 16) << "the top row comes first";
+            EXPECT_EQ(b.pixels[(size_t)c.width * c.height - 1], 0xE0 + (c.width - 1) % 16);
+        }
+        for (uint32_t i = 0; i < 256; i++) {
+            const PALETTEENTRY& e = b.palette[i];
+            if (i < c.colours) {
+                EXPECT_EQ(e.peBlue, i) << "entry " << i;
+                EXPECT_EQ(e.peGreen, (2 * i) & 0xFF) << "entry " << i;
+                EXPECT_EQ(e.peRed, (3 * i) & 0xFF) << "entry " << i;
+                EXPECT_EQ(e.peFlags, PC_NOCOLLAPSE) << "entry " << i;
+            } else {
+                EXPECT_EQ(e.peRed | e.peGreen | e.peBlue | e.peFlags, 0) << "entry " << i << " not cleared";
+            }
+        }
+        Bitmap_Unload_File(&b);
+    }
+}
+
 // One 24-bit pixel blue 0x10, green 0x20, red 0xF8, by the display's pixel format.
 TEST(Bitmap, TwentyFourBitPixelsBecomeTheDisplaysSixteenBitLayout)
 {
@@ -223,6 +269,14 @@ TEST(Bitmap, RefusedFilesLeaveThePictureAsItWas)
         {"cut inside the colour table", cut(Bmp_Bytes(BmpFields{}), 600)},
         {"cut inside the pixels", cut(Bmp_Bytes(BmpFields{}), 54 + 1024 + 5)},
         {"empty file", {}},
+        {"16-colour table, cut inside the table", [&] {
+             BmpFields s;
+             s.data.clear();
+             std::vector<uint8_t> v = Bmp_Bytes(s);
+             v.resize(54 + 40);
+             Put32(v, 46, 16);
+             return v;
+         }()},
         {"16-colour table, cut inside the pixels", [&] {
              BmpFields s;
              s.width = 32;
