@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES = cmake g++ make pkg-config python3 libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev xvfb xdotool x11-apps imagemagick time
+           libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox imagemagick time
 
 # The fuzz targets are built with clang and its libFuzzer.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
@@ -45,7 +45,8 @@ run: data
 	cd $(BUILD)/data && ../zonkar
 
 # The suite, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# where any report fails the run. The real-window tests run in the first build only.
+# where any report fails the run. The whole real-window test runs in the first build; the
+# sanitizer build runs the SDL program through its first session only.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
 	$(MAKE) asan-build
@@ -64,7 +65,7 @@ references: build
 	ZONKAR_RENEW_PICTURES=1 $(BUILD)/tests/picture_unit_tests
 
 asan-build: deps
-	cmake -S . -B $(ASAN_BUILD) -DZONKAR_SANITIZE=ON -DZONKAR_SDL=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DZONKAR_SANITIZE=ON -DZONKAR_SDL=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # 100,000 play frames under AddressSanitizer.
