@@ -5,7 +5,8 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES = cmake g++ make pkg-config python3 libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox imagemagick time
+           libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox imagemagick time \
+           desktop-file-utils appstream lintian dpkg-dev file
 
 # The fuzz targets are built with clang and its libFuzzer.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
@@ -17,7 +18,10 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build data run test asan-build bench soak fuzz screenshots references clean
+# make install: the game, its data and its desktop files under PREFIX (DESTDIR honoured).
+PREFIX ?= /usr/local
+
+.PHONY: all deps configure build data run install package test asan-build bench soak fuzz screenshots contact-sheet references clean
 
 all: build
 
@@ -44,6 +48,13 @@ data: build
 run: data
 	cd $(BUILD)/data && ../zonkar
 
+install: data
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A .deb of everything make install puts, under /usr: build/zonkar_VERSION_ARCH.deb.
+package: data
+	cd $(BUILD) && cpack -G DEB
+
 # The suite, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # where any report fails the run. The whole real-window test runs in the first build; the
 # sanitizer build runs the SDL program through its first session only.
@@ -56,6 +67,11 @@ test: build
 # start tick, with keys planned and checked against its trace.
 screenshots: build
 	$(BUILD)/tests/readme_pictures docs
+
+# Every screen of the game on one sheet, in build/contact-sheet.png, to look at after a
+# change to the art (tools/contact_sheet.py says which screens).
+contact-sheet: build
+	python3 tools/contact_sheet.py $(BUILD) $(BUILD)/contact-sheet.png
 
 # Renews the reference pictures in tests/pictures/refs/ from this build: after a change
 # that is meant to change what the player sees (the font, the level layout). Look at

@@ -11,6 +11,7 @@
 #include "graphics/display.h"
 #include "input/keyboard.h"
 #include "platform/clock.h"
+#include "platform/fileio.h"
 #include "platform/random.h"
 
 enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480, SCREEN_BPP = 8 };
@@ -118,7 +119,7 @@ int Game_Startup(void)
 {
     Plat_Srand(Clock_Start());
 
-    ErrorLog = fopen(ERROR_LOG_NAME, "w");
+    ErrorLog = File_Open_Stream(ERROR_LOG_NAME, "w");
     if (!ErrorLog)
         return 0;
     Log_Start_Line();

@@ -58,6 +58,21 @@ else
     put key_next_picture 0
 fi
 
+# A sound's way to the audio device, with SDL's default driver (whatever this machine
+# has: with no sound card it mixes silently) and with its dummy driver.
+if [ -x "$build/bench/bench_sound_latency" ]; then
+    for driver in default dummy; do
+        say "a sound to the audio device, $driver driver"
+        if [ "$driver" = default ]; then
+            out=$(env -u SDL_AUDIODRIVER "$build/bench/bench_sound_latency" 2>>"$log") || { say "the sound run failed (see $log)"; exit 2; }
+        else
+            out=$(SDL_AUDIODRIVER=$driver "$build/bench/bench_sound_latency" 2>>"$log") || { say "the sound run failed (see $log)"; exit 2; }
+        fi
+        echo "$out" >>"$log"
+        echo "$out" | sed "s/^/sound_${driver}_/" >>"$figures"
+    done
+fi
+
 # The real window.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && [ -x "$build/zonkar" ]; then
     say "the SDL window under Xvfb (about a minute)"
@@ -76,7 +91,7 @@ cores=$(nproc)
 kind=$(cat "$build/bench/build_type.txt" 2>/dev/null || echo "unknown")
 
 awk -v cpu="$cpu" -v cores="$cores" -v load="$load" -v kind="$kind" -v day="$(date +%Y-%m-%d)" '
-{ f[$1] = $2 }
+{ f[$1] = $2; names[$1] = $2 }
 function row(figure, measured, target, ratio) {
     met = ratio < 1 ? "yes" : "**no**"
     if (ratio >= 1) missed++
@@ -108,7 +123,13 @@ END {
     if ("menu_cpu_percent" in f) {
         srss = f["sdl_peak_rss_kb"] / 1024
         row("Peak resident memory, the SDL window (menu and 1,000+ play frames)", sprintf("%.1f MB", srss), "< 40 MB", srss / 40)
-        row("Processor while the menu waits for a key (SDL window)", sprintf("%.1f%% of one core", f["menu_cpu_percent"]), "< 10%", f["menu_cpu_percent"] / 10)
+        mlate = f["menu_key_read_after_xdotool_max_ms"]
+        if (f["menu_taps_read"] < f["menu_taps"]) mlate = 99
+        row(sprintf("Key read by the menu while it waits for events, worst of %d (SDL window)", f["menu_taps"]),
+            sprintf("%.2f ms after xdotool returned (%.1f ms from its call, its own start included; %d of %d read)",
+                    f["menu_key_read_after_xdotool_max_ms"], f["menu_key_read_max_ms"], f["menu_taps_read"], f["menu_taps"]),
+            "< 1 ms", mlate / 1)
+        row("Processor while the menu waits for a key (SDL window)", sprintf("%.2f%% of one core", f["menu_cpu_percent"]), "< 1%", f["menu_cpu_percent"] / 1)
         mean = f["play_period_mean_ms"]; d = mean - 33; if (d < 0) d = -d
         row(sprintf("Play frame period, mean of %d (SDL window)", f["play_frames"]), sprintf("%.3f ms", mean), "33 +- 0.5 ms", d / 0.5)
         p99 = f["play_period_p99_ms"]
@@ -119,6 +140,23 @@ END {
         row(sprintf("Key pressed in play to the screen, worst of %d (SDL window)", f["key_presses"]),
             sprintf("%.1f ms = %.2f frames (mean %.1f ms)", f["key_to_screen_max_ms"], late, f["key_to_screen_mean_ms"]),
             "<= 2 frames", late / 2)
+        tlate = f["tap_to_screen_max_ms"] / 33.333
+        if (f["key_taps_shown"] < f["key_taps"]) tlate = 99
+        row(sprintf("Key tapped in play (down and up at once) to the screen, worst of %d (SDL window)", f["key_taps"]),
+            sprintf("%.1f ms = %.2f frames (mean %.1f ms; %d of %d seen)", f["tap_to_screen_max_ms"], tlate,
+                    f["tap_to_screen_mean_ms"], f["key_taps_shown"], f["key_taps"]),
+            "<= 2 frames", tlate / 2)
+    }
+    for (d = 1; d <= 2; d++) {
+        drv = d == 1 ? "default" : "dummy"
+        if (!(("sound_" drv "_plays") in f)) continue
+        worst = f["sound_" drv "_play_to_device_max_ms"]
+        block = f["sound_" drv "_device_block_ms"]
+        held = "no sound device: mixed in time from the polls"
+        if (block > 0) held = sprintf("the driver'"'"'s block %.1f ms", block)
+        row(sprintf("Sound_Play to its first sample handed to the audio device, worst of %d (SDL, %s driver: %s)",
+                    f["sound_" drv "_plays"], drv, names["sound_" drv "_driver"]),
+            sprintf("%.2f ms (mean %.2f); %s", worst, f["sound_" drv "_play_to_device_mean_ms"], held), "< 30 ms", worst / 30)
     }
     printf "\nRatio: measured / target; for the frame period, its distance from 33 ms / the distance allowed.\n"
     if ("sdl_present_mean_ms" in f)

@@ -92,5 +92,9 @@ int main(int argc, char** argv)
     Write(dir + "/pal/short.pal", text(Palette_Text(200, 0)));
     Write(dir + "/pal/wide-numbers.pal", text("300 -1 65536 -129\n" + Palette_Text(3, 250)));
     Write(dir + "/pal/words.pal", text("1 2 3 4\n5 6 seven 8\n"));
+
+    Write(dir + "/ini/whole.ini", text("# mine\n[display]\nfullscreen = no\nscale = 3\n[sound]\nvolume = 40\n"
+                                       "[keys]\nLEFT = A\nRIGHT = D\nSPACE = KP_ENTER\nESCAPE = F1\n"));
+    Write(dir + "/ini/bad-lines.ini", text("[display]\r\nscale = 9\r\n[cheats]\nx = 1\nno equals\n[keys]\nB = A\n"));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/handles.h"
+#include "platform/fileio.h"
 
 enum : uint32_t {
     COOP_FULLSCREEN = DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX |
@@ -261,7 +262,7 @@ int Palette_Load(const PALETTEENTRY* in)
 
 int Palette_Read_File(const char* path, PALETTEENTRY* out)
 {
-    FILE* file = fopen(path, "r");
+    FILE* file = File_Open_Stream(path, "r");
     if (!file)
         return 0;
     for (int i = 0; i < 256; i++) {

@@ -10,6 +10,13 @@
 int Dev_Open_Window(const char* title, int width, int height);
 // Exclusive full-screen (the desktop's whole screen) or a window.
 void Dev_Set_Fullscreen(int fullscreen);
+// The player's word on the screen, given before the window opens: the whole screen (1),
+// a window (0) or as the game asks (-1, the start); the window as a whole multiple of the
+// picture (0 or 1 its own size). Once given, it wins over Dev_Set_Fullscreen. The player's
+// own switch (Alt+Enter) is reported to chosen, when not null.
+void Dev_Set_Screen_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen));
+// The folder holding the program, "" when the device cannot tell.
+const char* Dev_Program_Dir(void);
 void Dev_Show_Cursor(int show);
 
 // Milliseconds, wrapping at 2^32.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/device.h"
+#include "platform/keymap.h"
 #include "platform/poll.h"
 
 enum { DI_KEY_COUNT = 256, DI_MAX_DEVICES = 4 };
@@ -106,7 +107,10 @@ int32_t DInput_Get_Device_State(DInputDeviceHandle device, uint32_t size, uint8_
         return DIERR_INVALIDPARAM;
     if (!device->acquired)
         return DIERR_NOTACQUIRED;
-    Dev_Key_Snapshot(out);
+    // The rules read the game's codes; the player's bindings say which key stands for each.
+    uint8_t pressed[DI_KEY_COUNT];
+    Dev_Key_Snapshot(pressed);
+    Keymap_Apply(&keymap_active, pressed, out);
     return DI_OK;
 }
 

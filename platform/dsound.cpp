@@ -227,3 +227,10 @@ int32_t DS_Release(DSDevice* device)
     free(device);
     return 0;
 }
+
+void DS_Set_Master_Volume(int volume)
+{
+    Dev_Audio_Lock();
+    Mixer_Set_Master_Volume(volume);
+    Dev_Audio_Unlock();
+}

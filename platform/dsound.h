@@ -86,3 +86,6 @@ int32_t DS_Release(DSDevice* device);
 // The mixer: every playing buffer resampled to DS_MIX_RATE and summed with saturation
 // into frames of signed 16-bit mono. Called by the device (on its audio thread in SDL).
 void DS_Mix(int16_t* out, int frames);
+// The player's volume over everything mixed, 0 (silent) to 100 (as made, the start).
+// Loudness follows the square of the value, so 50 sounds about half as loud.
+void DS_Set_Master_Volume(int volume);

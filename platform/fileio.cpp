@@ -2,11 +2,17 @@
 #include "platform/fileio.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 enum { FILE_MAX_OPEN = 16 };
+
+static std::string data_dir;
+static std::string write_dir;
+static std::string resolved;
 
 static int descriptors[FILE_MAX_OPEN];
 static int open_flags[FILE_MAX_OPEN];
@@ -29,7 +35,7 @@ int File_Open_Read(const char* path)
     }
     if (slot < 0)
         return FILE_ERROR;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open(File_Resolve(path, 0), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return FILE_ERROR;
     // A directory opens on POSIX but is no file to read.
@@ -94,4 +100,34 @@ int File_Close(int handle)
     close(descriptors[handle]);
     open_flags[handle] = 0;
     return 0;
+}
+
+void File_Set_Data_Dir(const char* dir)
+{
+    data_dir = dir ? dir : "";
+}
+
+void File_Set_Write_Dir(const char* dir)
+{
+    write_dir = dir ? dir : "";
+}
+
+const char* File_Resolve(const char* name, int for_writing)
+{
+    const std::string& dir = for_writing ? write_dir : data_dir;
+    if (!name || dir.empty() || name[0] == '/')
+        return name;
+    resolved = dir;
+    if (resolved.back() != '/')
+        resolved += '/';
+    resolved += name;
+    return resolved.c_str();
+}
+
+FILE* File_Open_Stream(const char* name, const char* mode)
+{
+    if (!name || !mode)
+        return nullptr;
+    int for_writing = strchr(mode, 'w') || strchr(mode, 'a');
+    return fopen(File_Resolve(name, for_writing), mode);
 }

@@ -23,6 +23,8 @@ static DSBuffer* playing_list;
 static MixTail tails[MIX_TAILS];
 static int tails_ready;
 static int32_t mix_sum[MIX_CHUNK];
+constexpr int32_t MASTER_UNITY = 1 << 16;
+static int32_t master_gain = MASTER_UNITY;
 
 // The signed sample at index i; past the end a looping sound starts again, a finished one is silent.
 static int32_t Mixer_Sample_At(const DSBuffer* buffer, uint32_t i)
@@ -157,7 +159,7 @@ static void Mixer_Chunk(int16_t* out, int frames)
             Mixer_Add_Tail(&tails[t], mix_sum, frames);
     }
     for (int k = 0; k < frames; k++) {
-        int32_t v = mix_sum[k];
+        int32_t v = master_gain == MASTER_UNITY ? mix_sum[k] : (int32_t)(((int64_t)mix_sum[k] * master_gain) >> 16);
         out[k] = (int16_t)(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
     }
 }
@@ -174,4 +176,10 @@ void DS_Mix(int16_t* out, int frames)
         out += n;
         frames -= n;
     }
+}
+
+void Mixer_Set_Master_Volume(int volume)
+{
+    int v = volume < 0 ? 0 : volume > 100 ? 100 : volume;
+    master_gain = (int32_t)((int64_t)v * v * MASTER_UNITY / 10000);
 }

@@ -31,3 +31,5 @@ void Mixer_Start(DSBuffer* buffer);
 void Mixer_Halt(DSBuffer* buffer);
 // Moves the position; a playing buffer fades out from where it was.
 void Mixer_Jump(DSBuffer* buffer, uint32_t frame);
+// The player's volume, 0..100, over the whole mix.
+void Mixer_Set_Master_Volume(int volume);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "platform/fileio.h"
+
 struct RiffFile {
     FILE* stream;
     int64_t size;
@@ -20,7 +22,7 @@ RiffFile* Riff_Open(const char* path)
 {
     if (!path)
         return nullptr;
-    FILE* stream = fopen(path, "rb");
+    FILE* stream = File_Open_Stream(path, "rb");
     if (!stream)
         return nullptr;
     struct stat st;

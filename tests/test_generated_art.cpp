@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets.h"
+#include "game/actors.h"
+#include "game/game_state.h"
+#include "game/ring.h"
 #include "graphics/bitmap.h"
 #include "graphics/display.h"
 #include "platform/font.h"
@@ -156,6 +160,63 @@ int Nearest_Entry(const PALETTEENTRY* pal, int r, int g, int b)
     return best;
 }
 
+// ---- the rules' zones in the pictures ---------------------------------------------
+
+const int COOLANT_FIRST = 80, COOLANT_LAST = 95;  // the coolant's ramp in the palette
+
+bool Is_Coolant(uint8_t v)
+{
+    return v >= COOLANT_FIRST && v <= COOLANT_LAST;
+}
+
+// A sprite frame laid over a picture as the game draws it: index 0 lets the picture show.
+void Lay_Over(Picture& pic, const Picture& sheet, const Rect& from, int x, int y)
+{
+    for (int j = 0; j < from.h; j++)
+        for (int i = 0; i < from.w; i++) {
+            uint8_t v = sheet.at(from.x + i, from.y + j);
+            if (v && x + i < pic.width && y + j < pic.height)
+                pic.pixels[(size_t)(y + j) * pic.width + x + i] = v;
+        }
+}
+
+// The world with the flood layers of a level drawn over it, as the play frame draws them.
+Picture Flooded_World(const Picture& world, const Picture& sheet, int level)
+{
+    Picture pic = world;
+    for (int layer = 0; layer < level; layer++) {
+        int row = 235 + 49 * (4 - layer), y = 192 - 38 * layer;
+        Lay_Over(pic, sheet, {298, row, 189, 48}, 0, y);
+        Lay_Over(pic, sheet, {488, row, 151, 48}, 289, y);
+    }
+    return pic;
+}
+
+struct Cell {
+    int ring, sector, x, y;
+};
+
+std::vector<Cell> Ring_Cells(void)
+{
+    Angle_Tables_Build();
+    std::vector<Cell> cells;
+    for (int ring = 1; ring <= 3; ring++)
+        for (int sector = 0; sector < 16; sector++) {
+            Cell c = {ring, sector, 0, 0};
+            Ring_Position(ring, sector, 223, &c.x, &c.y);
+            cells.push_back(c);
+        }
+    return cells;
+}
+
+int Rules_In_Flood(const Cell& c, int level)
+{
+    player_sprite.x = (float)c.x;
+    player_sprite.y = (float)c.y;
+    game_state.flood_level = level;
+    return In_Flood();
+}
+
 // ---- tests --------------------------------------------------------------------
 
 TEST_F(GeneratedArt, EveryPictureHasItsSizeAndDepth)
@@ -221,10 +282,12 @@ TEST_F(GeneratedArt, FixedEntriesKeepTheirRoles)
 {
     const PALETTEENTRY* pal = Get("ZONKARSPLASH.BMP").palette;
     EXPECT_EQ(pal[0].peRed + pal[0].peGreen + pal[0].peBlue, 0);
-    // 1: a pale cream, warm (red over green over blue) and light.
-    EXPECT_GT(Luminance(pal[1]), 0.75);
-    EXPECT_GE(pal[1].peRed, pal[1].peGreen);
-    EXPECT_GT(pal[1].peGreen, pal[1].peBlue);
+    // 1: light, and the cool pale steel of the station rather than a warm cream (blue
+    // over green over red, none far apart, so it reads as metal, not as sky).
+    EXPECT_GT(Luminance(pal[1]), 0.70);
+    EXPECT_GT(pal[1].peBlue, pal[1].peGreen);
+    EXPECT_GT(pal[1].peGreen, pal[1].peRed);
+    EXPECT_LT(pal[1].peBlue - pal[1].peRed, 48);
     // 38: a hot orange-red.
     EXPECT_GT(pal[38].peRed, 200);
     EXPECT_LT(pal[38].peGreen, 130);
@@ -365,29 +428,32 @@ TEST_F(GeneratedArt, RecolouredEntriesOnlyWhereTheGameRecoloursThem)
         }
 }
 
-TEST_F(GeneratedArt, FloodLayersHaveOpenWavyTops)
+// Each layer's coolant begins within its top 10 rows, which the next layer covers, and runs
+// unbroken to its bottom row: the field shows through by its tint, never through holes,
+// so no dry stripe opens where two layers meet. Its top row stays open, so the layer
+// below shows through there, and a column is open all the way only beside the rails.
+TEST_F(GeneratedArt, FloodLayersBeginHighAndHaveNoHoles)
 {
     const Picture& sheet = Get("zkMisc.BMP");
-    for (int left = 0; left < 2; left++)
+    for (int right = 0; right < 2; right++)
         for (int f = 0; f < 5; f++) {
-            const Rect r = {left ? 298 : 488, 235 + 49 * (4 - f), left ? 189 : 151, 48};
-            SCOPED_TRACE(std::string(left ? "left" : "right") + " layer " + std::to_string(f));
-            // The top row is open, so the layer below shows through; the crests vary in
-            // height; the body is mostly filled.
-            int top_row = 0, body = 0;
-            std::set<int> crest_heights;
+            const Rect r = {right ? 488 : 298, 235 + 49 * (4 - f), right ? 151 : 189, 48};
+            SCOPED_TRACE(std::string(right ? "right" : "left") + " layer " + std::to_string(f));
+            int open_columns = 0;
             for (int x = r.x; x < r.x + r.w; x++) {
-                top_row += sheet.at(x, r.y) != 0;
+                EXPECT_EQ(sheet.at(x, r.y), 0) << x;
                 int y = r.y;
                 while (y < r.y + r.h && sheet.at(x, y) == 0)
                     y++;
-                crest_heights.insert(y - r.y);
-                for (int j = r.y + 16; j < r.y + r.h; j++)
-                    body += sheet.at(x, j) != 0;
+                if (y == r.y + r.h) {
+                    open_columns++;
+                    continue;
+                }
+                EXPECT_LT(y - r.y, 10) << x;
+                for (; y < r.y + r.h; y++)
+                    ASSERT_NE(sheet.at(x, y), 0) << x << "," << y;
             }
-            EXPECT_EQ(top_row, 0);
-            EXPECT_GE(crest_heights.size(), 4u);
-            EXPECT_GT(body, r.w * 32 / 2);
+            EXPECT_LE(open_columns, right ? 2 : 0);
         }
 }
 
@@ -408,22 +474,22 @@ TEST_F(GeneratedArt, MessagesStandOutWhereTheGameWritesThem)
         {"zkWorld.BMP", "game-over line", {121, 254, 264, 12}, 1},
         {"zkWorld.BMP", "start banner", {186, 254, 112, 12}, 1},
         {"zkWorld.BMP", "super-mode line", {32, 428, 448, 12}, 1},
-        {"zkMisc.BMP", "game-over line over the vent", {510, 1 + 17, 126, 12}, 1},
+        {"play", "game-over line over the vent", {121, 254, 264, 12}, 1},
         {"zkWorld.BMP", "lives", {34, 5, 24, 12}, dark},
         {"zkWorld.BMP", "score", {475, 5, 56, 12}, dark},
         {"zkBlinzoMenu.BMP", "Y/N?", {76, 348, 32, 12}, 38},
     };
+    // The play picture: the world with the vent drawn over it.
+    Picture play = world;
+    Lay_Over(play, Get("zkMisc.BMP"), {510, 1, 126, 204}, 176, 237);
     for (const Place& pl : places) {
         SCOPED_TRACE(pl.what);
-        const Picture& p = Get(pl.file);
+        const Picture& p = std::string(pl.file) == "play" ? play : Get(pl.file);
         double sum = 0;
         int n = 0;
         for (int y = pl.area.y; y < pl.area.y + pl.area.h; y++)
             for (int x = pl.area.x; x < pl.area.x + pl.area.w; x++) {
-                uint8_t v = p.at(x, y);
-                if (v == 0 && std::string(pl.file) == "zkMisc.BMP")
-                    continue;  // the world shows through there
-                sum += Luminance(p.palette[v]);
+                sum += Luminance(p.palette[p.at(x, y)]);
                 n++;
             }
         ASSERT_GT(n, 0);
@@ -431,21 +497,146 @@ TEST_F(GeneratedArt, MessagesStandOutWhereTheGameWritesThem)
     }
 }
 
+// The coolant is drawn where the rules flood: for a cell in the flood the pixel just right
+// of and below its picture's corner is coolant; for a dry one the pixel just above it is
+// not. Above y 240 at every level; below it for the cells that the rules flood or keep
+// dry alike at every level (the pool), leaving the vent's cells to the vent.
+TEST_F(GeneratedArt, CoolantStandsWhereTheRulesFlood)
+{
+    const Picture& world = Get("zkWorld.BMP");
+    const Picture& sheet = Get("zkMisc.BMP");
+    int wet_seen = 0, dry_seen = 0;
+    for (int level = 0; level <= 5; level++) {
+        Picture pic = Flooded_World(world, sheet, level);
+        for (const Cell& c : Ring_Cells()) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", ring " + std::to_string(c.ring) + " sector " +
+                         std::to_string(c.sector) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+            bool wet = Rules_In_Flood(c, level);
+            if (c.y > 240) {
+                bool same = true;
+                for (int other = 0; other <= 5; other++)
+                    same &= Rules_In_Flood(c, other) == (int)wet;
+                player_sprite.x = (float)c.x;
+                player_sprite.y = (float)c.y;
+                if (!same || In_Hazard())
+                    continue;
+            }
+            if (wet) {
+                EXPECT_TRUE(Is_Coolant(pic.at(c.x + 1, c.y + 3))) << "under the coolant";
+                wet_seen++;
+            } else {
+                EXPECT_FALSE(Is_Coolant(pic.at(c.x + 1, c.y - 2))) << "dry";
+                dry_seen++;
+            }
+        }
+    }
+    EXPECT_GT(wet_seen, 60);
+    EXPECT_GT(dry_seen, 60);
+}
+
+// The vent sprite, where the game draws it, over each cell its rectangle touches: a
+// quarter to three quarters of a deadly cell's 30 x 30 picture still shows through it,
+// at least 85 % of any other cell's.
+TEST_F(GeneratedArt, TheVentCoversTheDeadlyCellsAsAGrate)
+{
+    const Picture& sheet = Get("zkMisc.BMP");
+    const Rect vent = {176, 237, 126, 204};
+    int deadly = 0, beside = 0;
+    for (const Cell& c : Ring_Cells()) {
+        const Rect cell = {c.x, c.y, 30, 30};
+        bool touches = cell.x < vent.x + vent.w && vent.x < cell.x + cell.w && cell.y < vent.y + vent.h &&
+                       vent.y < cell.y + cell.h;
+        if (!touches)
+            continue;
+        int shows = 0;
+        for (int y = cell.y; y < cell.y + cell.h; y++)
+            for (int x = cell.x; x < cell.x + cell.w; x++)
+                shows += !Inside(vent, x, y) || sheet.at(510 + x - vent.x, 1 + y - vent.y) == 0;
+        double seen = shows / 900.0;
+        player_sprite.x = (float)c.x;
+        player_sprite.y = (float)c.y;
+        SCOPED_TRACE("ring " + std::to_string(c.ring) + " sector " + std::to_string(c.sector));
+        if (In_Hazard()) {
+            EXPECT_GE(seen, 0.25);
+            EXPECT_LE(seen, 0.75);
+            deadly++;
+        } else {
+            EXPECT_GE(seen, 0.85);
+            beside++;
+        }
+    }
+    EXPECT_EQ(deadly, 9);
+    EXPECT_GT(beside, 0);
+}
+
+// The troughs the meters' pips stand in, against every colour the game gives the pips:
+// the time's green, yellow and red, the air's dark blue, blue and light blue.
+TEST_F(GeneratedArt, MeterTroughsSetOffEveryPipColour)
+{
+    const Picture& world = Get("zkWorld.BMP");
+    struct Row {
+        const char* what;
+        int y;
+        PALETTEENTRY colours[3];
+    } rows[] = {
+        {"time", 450, {{0, 255, 0, 0}, {255, 255, 0, 0}, {255, 0, 0, 0}}},
+        {"air", 465, {{0, 0, 178, 0}, {0, 0, 255, 0}, {147, 206, 255, 0}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // The trough shows above and below the pips and in the column between two pips.
+        double sum = 0;
+        int n = 0;
+        for (int x = 29; x < 629; x++)
+            for (int y : {r.y - 1, r.y + 7, r.y + 8}) {
+                sum += Luminance(world.palette[world.at(x, y)]);
+                n++;
+            }
+        for (int x = 34; x < 629; x += 6)
+            for (int y = r.y; y < r.y + 7; y++) {
+                sum += Luminance(world.palette[world.at(x, y)]);
+                n++;
+            }
+        for (const PALETTEENTRY& c : r.colours)
+            EXPECT_GE(Contrast(sum / n, Luminance(c)), 2.2) << (int)c.peRed << "," << (int)c.peGreen << "," << (int)c.peBlue;
+    }
+}
+
 TEST_F(GeneratedArt, EveryRingCellSitsOnItsRing)
 {
     // Things on the rings are drawn 30 x 30 from (223 + R cos, 223 - R sin), truncated;
-    // the middle of every such cell must fall on the metal of the ring in the picture.
+    // the middle of every such cell must fall on the metal of the ring in the picture:
+    // dry steel, or under the pool's coolant a tint brighter than the open space 25
+    // pixels further out, or on a deadly cell the vent's fire where the ring is cut open.
     const Picture& world = Get("zkWorld.BMP");
     const int radius[3] = {73, 123, 173};
-    const int steel_first = 160, steel_last = 175;
+    const int steel_first = 160, steel_last = 175, fire_first = 32, fire_last = 46;
+    auto brightness = [&](int x, int y) {
+        double sum = 0;
+        for (int j = -1; j <= 1; j++)
+            for (int i = -1; i <= 1; i++)
+                sum += Luminance(world.palette[world.at(x + i, y + j)]);
+        return sum / 9;
+    };
     for (int ring = 0; ring < 3; ring++)
         for (int sector = 0; sector < 16; sector++) {
             double a = sector * 22.5 * 0.017453293005625408;
             int dx = (int)(radius[ring] * (float)std::cos(a)), dy = (int)(radius[ring] * (float)std::sin(a));
             int x = 223 + dx + 15, y = 223 - dy + 15;
             uint8_t v = world.at(x, y);
-            EXPECT_TRUE(v >= steel_first && v <= steel_last) << "ring " << ring + 1 << " sector " << sector
-                                                            << " at " << x << "," << y << " is " << (int)v;
+            SCOPED_TRACE("ring " + std::to_string(ring + 1) + " sector " + std::to_string(sector) + " at " +
+                         std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(v));
+            player_sprite.x = (float)(x - 15);
+            player_sprite.y = (float)(y - 15);
+            if (In_Hazard()) {
+                EXPECT_TRUE(v >= fire_first && v <= fire_last);
+            } else if (Is_Coolant(v)) {
+                int ox = 238 + (int)((radius[ring] + 25) * std::cos(a)), oy = 238 - (int)((radius[ring] + 25) * std::sin(a));
+                ASSERT_TRUE(Is_Coolant(world.at(ox, oy))) << ox << "," << oy;
+                EXPECT_GT(brightness(x, y), brightness(ox, oy) * 1.3);
+            } else {
+                EXPECT_TRUE(v >= steel_first && v <= steel_last);
+            }
         }
 }
 
@@ -483,7 +674,7 @@ TEST_F(GeneratedArt, InfoScreensAreFramedInTheirFillColour)
 TEST(GameTexts, EveryTextFitsItsArea)
 {
     const Rect field = {0, 22, 440, 420}, lives_well = {32, 3, 28, 16}, score_well = {473, 3, 60, 16},
-               question_box = {233, 338, 172, 30};
+               question_box = {237, 338, 70, 30};
     struct Line {
         const char* text;
         int x, y;

@@ -99,6 +99,27 @@ TEST(Keyboard, OpenAndRead)
     }
 }
 
+// A key held across many reads is seen in each; one pressed and released between two
+// reads is seen by the next read only, and a released key reads up at once.
+TEST(Keyboard, AHoldIsSeenWhileItLastsATapOnce)
+{
+    App_Open_Devices();
+    Headless_Reset(0);
+    Headless_Set_Key(DIK_SPACE, 1);
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(Keyboard_Read(), 1);
+        EXPECT_NE(KeyboardState[DIK_SPACE], 0) << "read " << i;
+    }
+    Headless_Set_Key(DIK_SPACE, 0);
+    Headless_Set_Key(DIK_Q, 1);
+    Headless_Set_Key(DIK_Q, 0);
+    EXPECT_EQ(Keyboard_Read(), 1);
+    EXPECT_EQ(KeyboardState[DIK_SPACE], 0);
+    EXPECT_NE(KeyboardState[DIK_Q], 0);
+    EXPECT_EQ(Keyboard_Read(), 1);
+    EXPECT_EQ(KeyboardState[DIK_Q], 0);
+}
+
 // The game sees the keys as they were at its last read: the device may change in
 // between, KeyboardState holds still until the next read. A key held across many
 // reads is seen in each.
@@ -121,6 +142,8 @@ TEST(Keyboard, KeysChangeOnlyAtARead)
     EXPECT_EQ(KeyboardState[DIK_SPACE], 0);
     EXPECT_EQ(KeyboardState[DIK_Q], 0x80);
     Headless_Set_Key(DIK_Q, 0);
+    EXPECT_EQ(Keyboard_Read(), 1);
+    EXPECT_EQ(KeyboardState[DIK_Q], 0);
 }
 
 }  // namespace

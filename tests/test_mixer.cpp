@@ -485,3 +485,27 @@ TEST_F(Mixer, ASecondDeviceIsRefusedWhileTheFirstLives)
 }
 
 }  // namespace
+
+namespace {
+
+// The player's volume scales the whole mix by its square: 50 is a quarter of the level.
+TEST_F(Mixer, TheMasterVolumeScalesEverythingMixedAndZeroIsSilent)
+{
+    struct Row {
+        int volume;
+        int32_t level;   // for a constant sample 192, worked out by hand: 64 * 256 * v^2 / 100^2
+    };
+    const Row rows[] = {{100, 16384}, {50, 4096}, {10, 163}, {0, 0}, {-5, 0}, {250, 16384}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.volume);
+        DS_Set_Master_Volume(r.volume);
+        DSBuffer* b = Buffer(std::vector<uint8_t>(50, 192));
+        ASSERT_EQ(DS_Buffer_Play(b, 0, 0, 0), DS_OK);
+        std::vector<int16_t> out = Mix(STEPS * 40);
+        EXPECT_EQ(out[(size_t)STEPS * 20], r.level);
+        Mix(2000);
+    }
+    DS_Set_Master_Volume(100);
+}
+
+} // namespace

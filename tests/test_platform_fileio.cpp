@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/fileio.h"
@@ -144,6 +146,36 @@ TEST_F(FileReading, TwoOpenHandlesKeepTheirOwnPositions)
     EXPECT_EQ(y, 0);
     File_Close(a);
     File_Close(b);
+}
+
+// The game's relative names are found in the data folder and the log goes to its own;
+// whole paths and the start's working directory are left as they are.
+TEST_F(FileReading, RelativeNamesResolveInTheDataAndWriteFolders)
+{
+    std::string writes = dir + "/state";
+    Test_Write_Text(dir + "/ZKART.txt", "data");
+    ASSERT_EQ(mkdir(writes.c_str(), 0755), 0);
+    File_Set_Data_Dir(dir.c_str());
+    File_Set_Write_Dir(writes.c_str());
+    int h = File_Open_Read("ten.bin");
+    EXPECT_GE(h, 0);
+    File_Close(h);
+    FILE* read = File_Open_Stream("ZKART.txt", "r");
+    EXPECT_NE(read, nullptr);
+    if (read)
+        fclose(read);
+    FILE* log = File_Open_Stream("Zonkar.err", "w");
+    ASSERT_NE(log, nullptr);
+    fclose(log);
+    EXPECT_EQ(access((writes + "/Zonkar.err").c_str(), F_OK), 0);
+    EXPECT_NE(access((dir + "/Zonkar.err").c_str(), F_OK), 0);
+    h = File_Open_Read(path.c_str());
+    EXPECT_GE(h, 0);
+    File_Close(h);
+    File_Set_Data_Dir("");
+    File_Set_Write_Dir("");
+    EXPECT_STREQ(File_Resolve("ZKART/a.bmp", 0), "ZKART/a.bmp");
+    EXPECT_LT(File_Open_Read("ten.bin"), 0);
 }
 
 }  // namespace

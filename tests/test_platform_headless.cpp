@@ -8,6 +8,7 @@
 #include "platform/dinput.h"
 #include "platform/dsound.h"
 #include "platform/headless/headless.h"
+#include "support/tap_cases.h"
 
 namespace {
 
@@ -119,6 +120,27 @@ TEST(HeadlessKeys, AKeySetByThePollHookIsSeenByTheReadThatPolled)
     }
     EXPECT_EQ(hook_elapsed, (std::vector<uint32_t>{1, 2, 3, 4}));
     Headless_Set_Poll_Hook(nullptr);
+    DInput_Release_Device(keyboard);
+}
+
+// The tap rule through the keyboard device's own reads; releasing every key stands in
+// for the focus lost.
+TEST(HeadlessKeys, EveryPressIsReadOnceAndEveryHoldWhileItLasts)
+{
+    DInputHandle input = nullptr;
+    DInputDeviceHandle keyboard = nullptr;
+    ASSERT_EQ(DInput_Create(Win_Instance(), DIRECTINPUT_VERSION, &input), DI_OK);
+    ASSERT_EQ(DInput_Create_Keyboard(input, &keyboard), DI_OK);
+    ASSERT_EQ(DInput_Set_Keyboard_Format(keyboard), DI_OK);
+    ASSERT_EQ(DInput_Acquire(keyboard), DI_OK);
+    for (const TapCase& c : TAP_CASES) {
+        Headless_Reset(0);
+        std::string reads = Tap_Case_Reads(
+            c.events, [](uint8_t k) { Headless_Set_Key(k, 1); }, [](uint8_t k) { Headless_Set_Key(k, 0); },
+            [] { Headless_Release_All_Keys(); },
+            [&](uint8_t* out) { ASSERT_EQ(DInput_Get_Device_State(keyboard, 256, out), DI_OK); });
+        EXPECT_EQ(reads, c.reads) << c.name << ": " << c.events;
+    }
     DInput_Release_Device(keyboard);
 }
 

@@ -1,17 +1,17 @@
 // The headless device: a virtual millisecond clock that each poll moves on by one,
-// scripted keys, counted presents, and the mixer pulled as virtual time passes.
+// scripted keys (through the key latch, so a press between two reads is read once), counted presents, and the mixer pulled as virtual time passes.
 // It touches no display, sound card or keyboard.
 #include "platform/headless/headless.h"
 
-#include <cstring>
 
 #include "platform/device.h"
+#include "platform/devkit/key_latch.h"
 
 enum { HEADLESS_MIX_BLOCK = 256 };
 
 static uint32_t start_tick;
 static uint64_t elapsed_ms;
-static uint8_t keys[256];
+static KeyLatch keys;
 static uint32_t present_count;
 static uint64_t close_at_ms;
 static uint32_t presents_to_defer;
@@ -62,6 +62,19 @@ void Dev_Set_Fullscreen(int fullscreen)
     (void)fullscreen;
 }
 
+// No screen to choose for; the runner starts in the data folder it was given.
+void Dev_Set_Screen_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen))
+{
+    (void)fullscreen;
+    (void)scale;
+    (void)chosen;
+}
+
+const char* Dev_Program_Dir(void)
+{
+    return "";
+}
+
 void Dev_Show_Cursor(int show)
 {
     (void)show;
@@ -91,7 +104,7 @@ int Dev_Close_Requested(void)
 
 void Dev_Key_Snapshot(uint8_t out[256])
 {
-    memcpy(out, keys, sizeof keys);
+    Key_Latch_Read(&keys, out);
 }
 
 int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const PALETTEENTRY palette[256])
@@ -141,7 +154,7 @@ void Headless_Reset(uint32_t tick)
 {
     start_tick = tick;
     elapsed_ms = 0;
-    memset(keys, 0, sizeof keys);
+    Key_Latch_Clear(&keys);
     present_count = 0;
     close_at_ms = 0;
     presents_to_defer = 0;
@@ -159,12 +172,15 @@ uint32_t Headless_Elapsed_Ms(void)
 
 void Headless_Set_Key(uint8_t scan_code, int down)
 {
-    keys[scan_code] = down ? 0x80 : 0;
+    if (down)
+        Key_Latch_Down(&keys, scan_code);
+    else
+        Key_Latch_Up(&keys, scan_code);
 }
 
 void Headless_Release_All_Keys(void)
 {
-    memset(keys, 0, sizeof keys);
+    Key_Latch_Clear(&keys);
 }
 
 uint32_t Headless_Present_Count(void)

@@ -7,7 +7,9 @@
 void Headless_Reset(uint32_t start_tick);
 // Milliseconds of virtual time since the reset.
 uint32_t Headless_Elapsed_Ms(void);
+// A key down or up; a key pressed and released before the next read still reads down once.
 void Headless_Set_Key(uint8_t scan_code, int down);
+// Every key up, and presses not yet read forgotten (as when the window loses the focus).
 void Headless_Release_All_Keys(void);
 // Successful flips since the reset.
 uint32_t Headless_Present_Count(void);

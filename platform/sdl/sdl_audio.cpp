@@ -18,11 +18,15 @@ static int silent;
 static uint64_t silent_start_us;
 static uint64_t silent_frames;
 static int16_t silent_block[AUDIO_BLOCK_FRAMES];
+static int block_frames;
+static void (*block_hook)(const int16_t* block, int frames);
 
 static void SDLCALL Audio_Callback(void* user, Uint8* stream, int bytes)
 {
     (void)user;
     mix_function((int16_t*)stream, bytes / (int)sizeof(int16_t));
+    if (block_hook)
+        block_hook((const int16_t*)stream, bytes / (int)sizeof(int16_t));
 }
 
 static void Start_Silent(const char* why)
@@ -60,12 +64,14 @@ int Dev_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
         Start_Silent(SDL_GetError());
         return 1;
     }
+    block_frames = have.samples;
     SDL_PauseAudioDevice(device, 0);
     return 1;
 }
 
 void Dev_Audio_Lock(void)
 {
+    Sdl_Not_Only_Keys();
     if (device)
         SDL_LockAudioDevice(device);
 }
@@ -85,6 +91,8 @@ void Sdl_Audio_Poll(void)
         uint64_t left = due - silent_frames;
         int count = left < AUDIO_BLOCK_FRAMES ? (int)left : AUDIO_BLOCK_FRAMES;
         mix_function(silent_block, count);
+        if (block_hook)
+            block_hook(silent_block, count);
         silent_frames += (uint64_t)count;
     }
 }
@@ -96,4 +104,20 @@ void Sdl_Audio_Close(void)
     if (device)
         SDL_PauseAudioDevice(device, 1);
     silent = 0;
+}
+
+void Sdl_Audio_Set_Block_Hook(void (*hook)(const int16_t* block, int frames))
+{
+    block_hook = hook;
+}
+
+const char* Sdl_Audio_Driver(void)
+{
+    const char* name = device ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? name : "";
+}
+
+int Sdl_Audio_Block_Frames(void)
+{
+    return block_frames;
 }

@@ -1,20 +1,33 @@
 // The SDL device's clock, event pump, keys and close request, and the poll that
 // gives the processor back while the game spins on the clock or the keyboard.
+// Keys and controllers reach the game through one key latch, so no press is lost.
 #include <SDL2/SDL.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/prctl.h>
 #include <time.h>
 
 #include "platform/device.h"
+#include "platform/devkit/key_latch.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_keymap.h"
 
 // Polls within one millisecond that run free before the rest of it is slept away:
 // a frame's few reads in a row lose nothing, a busy wait sleeps.
 enum { FREE_POLLS_PER_MS = 4 };
+// While the game spins on the keyboard alone the poll waits for the next event, waking
+// this often anyway for what brings no event: a controller plugged in, silent sound.
+enum { KEY_SPIN_WAKE_MS = 50 };
 
-static uint8_t keys[256];
+static KeyLatch latch;
+static uint8_t keyboard_held[256];   // by the keyboard
+static uint8_t latch_held[256];      // by the keyboard or any controller, as told to the latch
+static uint8_t last_read[256];
+// Keyboard reads since the last tick read or sound call, and whether the last one read
+// the same as the one before: two such reads in a row are a spin on the keyboard.
+static int key_reads_in_a_row;
+static int last_read_unchanged;
 static int close_requested;
 static uint64_t poll_ms;
 static int polls_this_ms;
@@ -29,6 +42,7 @@ uint64_t Sdl_Now_Us(void)
 // Milliseconds since the system started, as the game's tick count has always been.
 uint32_t Dev_Ticks(void)
 {
+    Sdl_Not_Only_Keys();
     return (uint32_t)(Sdl_Now_Us() / 1000u);
 }
 
@@ -49,6 +63,8 @@ static void Sleep_Until_Ms(uint64_t ms)
     }
 }
 
+static void Tell_Latch(void);
+
 static void Handle_Key(const SDL_KeyboardEvent& key)
 {
     int down = key.type == SDL_KEYDOWN;
@@ -65,8 +81,59 @@ static void Handle_Key(const SDL_KeyboardEvent& key)
         }
     }
     uint8_t code = Sdl_Scancode_To_Dik(key.keysym.scancode);
-    if (code)
-        keys[code] = down ? 0x80 : 0;
+    if (code && !key.repeat) {
+        keyboard_held[code] = (uint8_t)down;
+        Tell_Latch();
+    }
+}
+
+// A controller and a key may hold the same code: it goes up when the last of them lets go.
+static void Tell_Latch(void)
+{
+    for (int k = 1; k < 256; k++) {
+        uint8_t held = keyboard_held[k] || Sdl_Pad_Holds((uint8_t)k);
+        if (held == latch_held[k])
+            continue;
+        latch_held[k] = held;
+        if (held)
+            Key_Latch_Down(&latch, (uint8_t)k);
+        else
+            Key_Latch_Up(&latch, (uint8_t)k);
+    }
+}
+
+// Keys are only ours while the window has focus; a key released elsewhere must not stick.
+static void Forget_Keys(void)
+{
+    memset(keyboard_held, 0, sizeof keyboard_held);
+    memset(latch_held, 0, sizeof latch_held);
+    Sdl_Pad_Forget();
+    Key_Latch_Clear(&latch);
+}
+
+static void Handle_Event(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        close_requested = 1;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        Handle_Key(event.key);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            close_requested = 1;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            Forget_Keys();
+        Sdl_Video_Handle_Event(&event);
+        break;
+    default:
+        if (Sdl_Pad_Handle_Event(&event))
+            Tell_Latch();
+        Sdl_Test_Pad_Handle_Event(&event);
+        break;
+    }
 }
 
 void Dev_Pump_Events(void)
@@ -74,32 +141,31 @@ void Dev_Pump_Events(void)
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_QUIT:
-            close_requested = 1;
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            Handle_Key(event.key);
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-                close_requested = 1;
-            // Keys are only ours while the window has focus; a key released elsewhere must not stick.
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                memset(keys, 0, sizeof keys);
-            Sdl_Video_Handle_Event(&event);
-            break;
-        default:
-            break;
-        }
-    }
+    while (SDL_PollEvent(&event))
+        Handle_Event(event);
     Sdl_Video_Redraw_If_Needed();
+}
+
+void Sdl_Not_Only_Keys(void)
+{
+    key_reads_in_a_row = 0;
+}
+
+// The game reads the keyboard again and again and nothing changed: nothing will until an
+// event comes, which ends the wait at once.
+static void Wait_For_Event(void)
+{
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, KEY_SPIN_WAKE_MS))
+        Handle_Event(event);
 }
 
 void Dev_Poll(void)
 {
+    if (key_reads_in_a_row >= 2 && last_read_unchanged && SDL_WasInit(SDL_INIT_EVENTS)) {
+        Wait_For_Event();
+        poll_ms = 0;   // pump now, whatever the millisecond
+    }
     uint64_t now_ms = Sdl_Now_Us() / 1000u;
     if (now_ms == poll_ms && ++polls_this_ms > FREE_POLLS_PER_MS) {
         Sleep_Until_Ms(now_ms + 1);
@@ -120,10 +186,17 @@ int Dev_Close_Requested(void)
 
 void Dev_Key_Snapshot(uint8_t out[256])
 {
-    static uint8_t last_read[256];
-    if (memcmp(last_read, keys, sizeof keys) != 0) {
-        memcpy(last_read, keys, sizeof keys);
-        Sdl_Frame_Log('K');
+    Key_Latch_Read(&latch, out);
+    last_read_unchanged = memcmp(last_read, out, sizeof last_read) == 0;
+    if (!last_read_unchanged) {
+        memcpy(last_read, out, sizeof last_read);
+        char down[256 * 4 + 1];
+        int n = 0;
+        for (int k = 0; k < 256; k++)
+            if (out[k])
+                n += snprintf(down + n, sizeof down - (size_t)n, " %d", k);
+        down[n] = 0;
+        Sdl_Frame_Log_With('K', down);
     }
-    memcpy(out, keys, sizeof keys);
+    key_reads_in_a_row++;
 }

@@ -26,6 +26,9 @@ static int fullscreen_possible;
 static int has_picture;
 static int redraw_needed;
 static uint64_t last_present_us;
+static int chosen_fullscreen = -1;
+static int chosen_scale;
+static void (*report_fullscreen)(int fullscreen);
 
 static void Render_Picture(void)
 {
@@ -94,7 +97,10 @@ int Dev_Open_Window(const char* title, int width, int height)
         fprintf(stderr, "zonkar: cannot open the display: %s\n", SDL_GetError());
         return 0;
     }
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+    // The window's size is the player's; the picture stays width x height.
+    int scale = chosen_scale > 1 ? chosen_scale : 1;
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
+                              SDL_WINDOW_RESIZABLE);
     if (window) {
         // The picture is made on the processor; SDL's software renderer only scales it
         // onto the window. A GL renderer brings its driver into the process (under
@@ -126,18 +132,32 @@ int Dev_Open_Window(const char* title, int width, int height)
     fullscreen_possible = Window_Manager_Present();
     Apply_Fullscreen();
     Render_Picture();
+    Sdl_Pad_Start();
+    Sdl_Test_Pad_Start();
     return 1;
 }
 
+// The game asks for the whole screen; the player's choice, once made, wins.
 void Dev_Set_Fullscreen(int fullscreen)
 {
-    fullscreen_on = fullscreen ? 1 : 0;
+    fullscreen_on = chosen_fullscreen >= 0 ? chosen_fullscreen : fullscreen ? 1 : 0;
     Apply_Fullscreen();
+}
+
+void Dev_Set_Screen_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen))
+{
+    chosen_fullscreen = fullscreen;
+    chosen_scale = scale;
+    report_fullscreen = chosen;
 }
 
 void Sdl_Video_Toggle_Fullscreen(void)
 {
-    Dev_Set_Fullscreen(!fullscreen_on);
+    fullscreen_on = !fullscreen_on;
+    chosen_fullscreen = fullscreen_on;
+    Apply_Fullscreen();
+    if (report_fullscreen)
+        report_fullscreen(fullscreen_on);
 }
 
 void Dev_Show_Cursor(int show)

@@ -366,3 +366,45 @@ TEST(Scenario, SameScriptSameRun)
     ASSERT_EQ(a.shots.size(), 2u);
     EXPECT_TRUE(a.shots == b.shots) << "pictures differ";
 }
+
+// "+KEY -KEY" on one script line, at a present or at a moment inside a frame's wait,
+// is read by the next play frame only: the same run as the key held for exactly that
+// frame's reading. UP takes the player out of the centre; ESCAPE leaves for the menu.
+TEST(Scenario, ATapOnOneScriptLineIsOneFramesPress)
+{
+    Opening o = Open_Game(0);
+    ASSERT_TRUE(o.ok) << o.error;
+    const uint32_t up_frame = o.first_play + 40, escape_frame = o.first_play + 60;
+    RunSetup setup;
+    setup.max_presents = escape_frame + 1;   // the menu's picture; the menu then spins
+
+    KeyScript held = o.script;
+    held.Tap_In_Frame(up_frame, "UP");
+    held.Tap_In_Frame(escape_frame, "ESCAPE");
+    setup.script = held.text;
+    RunResult by_hold = Run_Game(setup);
+    ASSERT_EQ(by_hold.exit_code, 3) << by_hold.err;
+    ASSERT_GE(by_hold.trace.size(), escape_frame + 1);
+    EXPECT_EQ(Line(by_hold, up_frame - 1).Int("player_ring"), 0);
+    EXPECT_EQ(Line(by_hold, up_frame).Int("player_ring"), 1) << "UP moved the player out";
+    EXPECT_EQ(Line(by_hold, escape_frame).Int("flow"), FLOW_PLAY);
+    EXPECT_EQ(Line(by_hold, escape_frame + 1).Int("flow"), FLOW_MENU) << "Escape reached the menu";
+
+    KeyScript at_present = o.script;
+    at_present.At_Present(up_frame - 1, "+UP -UP");
+    at_present.At_Present(escape_frame - 1, "+ESCAPE -ESCAPE");
+    setup.script = at_present.text;
+    RunResult by_present = Run_Game(setup);
+    {
+        SCOPED_TRACE("a tap at a present");
+        Expect_Same_Run(by_present, 0, by_hold, 0);
+    }
+
+    KeyScript in_wait = o.script;
+    in_wait.At_Ms(Elapsed(Line(by_hold, up_frame - 1), 0) + 7, "+UP -UP");
+    in_wait.At_Ms(Elapsed(Line(by_hold, escape_frame - 1), 0) + 20, "+ESCAPE -ESCAPE");
+    setup.script = in_wait.text;
+    RunResult by_ms = Run_Game(setup);
+    SCOPED_TRACE("a tap inside a frame's wait");
+    Expect_Same_Run(by_ms, 0, by_hold, 0);
+}

@@ -1,14 +1,18 @@
-// The SDL device's key table and where it puts the picture in the window.
+// The SDL device's key table, its game controller layout, and where it puts the picture
+// in the window.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_rect.h>
 #include <SDL2/SDL_scancode.h>
 
 #include <map>
+#include <sstream>
+#include <string>
 
 #include "platform/devkit/devkit.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_padmap.h"
 
 namespace {
 
@@ -97,6 +101,83 @@ TEST(SdlPicturePlace, AspectKeptWholeMultiplesWhereTheyFillWell)
         EXPECT_GE(got.y, 0);
         EXPECT_LE(got.x + got.w, c.out_w);
         EXPECT_LE(got.y + got.h, c.out_h);
+    }
+}
+
+// One controller through a run of changes: after each, the scan codes it holds.
+// Codes: ESCAPE 1, Q 16, Y 21, O 24, P 25, RETURN 28, LCONTROL 29, H 35, Z 44, X 45,
+// C 46, N 49, SPACE 57, UP 200, LEFT 203, RIGHT 205, DOWN 208.
+TEST(SdlPadMap, ButtonsAndTheLeftStickHoldTheGamesKeys)
+{
+    struct Step {
+        const char* change;   // "button N 0|1", "axis N value", or "" for none
+        const char* held;
+    };
+    const Step steps[] = {
+        {"", ""},
+        {"button 0 1", "28 57"},                 // A: throw clockwise, and OK
+        {"button 0 0", ""},
+        {"button 1 1", "1 28 49"},               // B: Escape, RETURN, N: back everywhere
+        {"button 1 0", ""},
+        {"button 2 1", "44 45"},                 // X: throw counter-clockwise, and quit
+        {"button 3 1", "16 21 44 45"},           // Y too: refill, and yes
+        {"button 2 0", "16 21"},
+        {"button 3 0", ""},
+        {"button 6 1", "25"},                    // Start: play, pause
+        {"button 6 0", ""},
+        {"button 4 1", "35"},                    // Back: help
+        {"button 4 0", ""},
+        {"button 9 1", "29"},                    // left shoulder: throw counter-clockwise
+        {"button 10 1", "24 29 46"},             // right shoulder: throw clockwise, options
+        {"button 9 0", "24 46"},
+        {"button 10 0", ""},
+        {"button 13 1", "203"},                  // the D-pad
+        {"button 14 1", "203 205"},
+        {"button 11 1", "200 203 205"},
+        {"button 12 1", "200 203 205 208"},
+        {"button 13 0", "200 205 208"},
+        {"button 14 0", "200 208"},
+        {"button 11 0", "208"},
+        {"button 12 0", ""},
+        {"button 5 1", ""},                      // the guide button is the system's
+        {"button 5 0", ""},
+        {"axis 0 -15999", ""},                   // the left stick inside its dead zone
+        {"axis 0 -16000", "203"},
+        {"axis 0 -12000", "203"},                // held until back inside the release mark
+        {"axis 0 -11999", ""},
+        {"axis 0 -15000", ""},                   // and pressed again only past the press mark
+        {"axis 0 32767", "205"},
+        {"axis 0 0", ""},
+        {"axis 1 -32768", "200"},                // up is negative
+        {"axis 1 20000", "208"},
+        {"axis 0 -32768", "203 208"},            // a diagonal holds both
+        {"axis 0 0", "208"},
+        {"axis 1 0", ""},
+        {"axis 2 -32768", ""},                   // the right stick and the triggers do nothing
+        {"axis 3 32767", ""},
+        {"axis 4 32767", ""},
+        {"axis 5 32767", ""},
+        {"button 1 1", "1 28 49"},               // a button and the D-pad sharing nothing
+        {"button 13 1", "1 28 49 203"},
+    };
+    PadInputs pad{};
+    for (const Step& step : steps) {
+        std::istringstream change(step.change);
+        std::string kind;
+        int index = 0, value = 0;
+        if (change >> kind >> index >> value) {
+            if (kind == "button")
+                pad.button[index] = (uint8_t)value;
+            else
+                pad.axis[index] = (int16_t)value;
+        }
+        uint8_t keys[256] = {};
+        Sdl_Pad_Map(&pad, keys);
+        std::string held;
+        for (int k = 0; k < 256; k++)
+            if (keys[k])
+                held += (held.empty() ? "" : " ") + std::to_string(k);
+        EXPECT_EQ(held, step.held) << "after \"" << step.change << "\"";
     }
 }
 

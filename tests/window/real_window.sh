@@ -1,9 +1,11 @@
 #!/bin/bash
 # The game in a real window: build/zonkar on an X server of its own (Xvfb), keys sent
 # with xdotool, the window captured with xwd and matched against the headless runner's
-# pictures of the same screens. Then the way out (X, Y), a close from the desktop, no
-# sound device, Alt+F4, and full-screen under a window manager.
-# With --session-only, only the first session (for the program built with the sanitizers).
+# pictures of the same screens. Quick taps (xdotool key: down and up at once) in play
+# and on the screens, each seen; the way out (X, Y); a whole game played with a virtual
+# game controller alone, unplugged and plugged again in play; a close from the desktop;
+# no sound device; Alt+F4; full-screen under a window manager. With --session-only, only
+# the first session (for the program built with the sanitizers).
 #
 #   real_window.sh ZONKAR RUNNER DATA_DIR WINDOW_PICTURE WINDOW_CLOSE [--session-only]
 set -u
@@ -131,7 +133,15 @@ help_png=$reference/shots/ms-0002500.png
 play_png=$reference/shots/ms-0005000.png
 moved_png=$reference/shots/ms-0005500.png
 confirm_png=$reference/shots/ms-0007500.png
-for png in "$menu_png" "$help_png" "$play_png" "$moved_png" "$confirm_png"; do
+# The pause screen: P tapped in play once the P that started it was let go.
+mkdir -p "$reference/pause"
+printf 't0 +ESCAPE\np1 -ESCAPE\nt2000 +P -P\nt3500 +P -P\n' > "$reference/pause-keys"
+"$RUNNER" --data "$reference/run" --script "$reference/pause-keys" --max-ms 5000 \
+    --shots "$reference/pause" --shot-ms 4500 > "$reference/pause-out" 2>&1
+code=$?
+[ "$code" = 3 ] || { cat "$reference/pause-out"; fail "the headless run to the pause screen ended with $code"; }
+pause_png=$reference/pause/ms-0004500.png
+for png in "$menu_png" "$help_png" "$play_png" "$moved_png" "$confirm_png" "$pause_png"; do
     [ -f "$png" ] || fail "the runner wrote no $png"
 done
 
@@ -147,12 +157,18 @@ done
 [ -s "$scratch/display" ] || fail "Xvfb named no display"
 export DISPLAY=:$(head -n 1 "$scratch/display")
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# The game keeps its settings (Alt+Enter's choice) in the player's home: here in ours.
+export XDG_CONFIG_HOME=$scratch/config XDG_STATE_HOME=$scratch/state
 echo "Xvfb on $DISPLAY"
 
 window=
+# The frame log of each run (ZONKAR_FRAME_LOG): its K lines list the keys every changed
+# reading saw.
+frames=
 start_game() {
     local dir=$1
-    (cd "$dir" && exec "$ZONKAR") > "$dir.out" 2>&1 &
+    frames=$dir.frames
+    (cd "$dir" && ZONKAR_FRAME_LOG=$frames exec "$ZONKAR") > "$dir.out" 2>&1 &
     game_pid=$!
     window=$(timeout 10 xdotool search --sync --limit 1 --name "^$TITLE\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] || { cat "$dir.out"; fail "no window named \"$TITLE\""; }
@@ -193,21 +209,38 @@ wait_for() {
     shown_within "$SCREEN_WAIT_S" "$name" "$@" || fail "the window never showed the $name ($said)"
 }
 
-# A press the game's keyboard reads see: three frames long.
-tap() {
-    xdotool keydown "$1" && sleep 0.1 && xdotool keyup "$1"
+# The readings that saw a scan code: K lines of the frame log listing it.
+readings_with() {
+    awk -v code="$1" '$1 == "K" { for (i = 3; i <= NF; i++) if ($i == code) { n++; break } } END { print n + 0 }' "$frames"
 }
 
-# A key that leads to another screen, pressed again while that screen has not come:
-# a game held up longer than the press reads both its edges at once and misses it.
-press_for() {
-    local key=$1 name=$2
-    shift 2
-    for _ in 1 2 3 4; do
-        tap "$key"
-        shown_within 3 "$name" "$@" && return 0
+# Waits up to 3 s for the frame log to have the given number of lines starting with the text.
+log_lines_reach() {
+    local text=$1 want=$2
+    for _ in $(seq 60); do
+        [ "$(grep -c "^$text" "$frames")" -ge "$want" ] && return 0
+        sleep 0.05
     done
-    fail "$key never led to the $name ($said)"
+    return 1
+}
+
+# Waits up to 3 s for the frame log's last reading to show no key down.
+keys_all_up() {
+    for _ in $(seq 60); do
+        [ -z "$(awk '$1 == "K"' "$frames" | tail -n 1 | cut -d' ' -f3-)" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits up to 3 s for the frame log to have the given number of readings with a code.
+readings_reach() {
+    local code=$1 want=$2
+    for _ in $(seq 60); do
+        [ "$(readings_with "$code")" -ge "$want" ] && return 0
+        sleep 0.05
+    done
+    return 1
 }
 
 # 0 when the game ends within $1 ms, its exit code then in game_code; 1 when it runs on.
@@ -224,7 +257,8 @@ game_ended_within() {
     return 0
 }
 
-# --- A session: the intro skipped, help, play, back to the menu, and out.
+# --- A session: the intro skipped, help, play, back to the menu, and out. Every key
+# after the intro is a quick tap, sent once: none may be lost.
 run=$(copy_data session)
 start_game "$run"
 xdotool keydown Escape
@@ -241,33 +275,36 @@ for _ in 1 2; do
     wait_for "menu on the screen after Alt+Enter" "$menu_png"
 done
 capture_root=
-xdotool keydown h
+xdotool key h
 wait_for help "$help_png"
-xdotool keyup h
-xdotool keydown Return
+xdotool key Return
 wait_for "menu again" "$menu_png"
-xdotool keyup Return
-press_for p "play panel" "$play_png" --region "$PANEL_REGION"
+xdotool key p
+wait_for "play panel" "$play_png" --region "$PANEL_REGION"
 wait_for "play screen" "$play_png" --max-difference "$PLAY_DRIFT"
 wait_for "player at the centre" "$play_png" --region "$CENTRE_REGION"
+# Taps far shorter than a play frame, each read by one frame: LEFT 203, UP 200, RIGHT 205, DOWN 208.
 for key in Left Left Up Right Down; do
-    tap "$key"
+    xdotool key "$key"
     sleep 0.1
 done
+for want in "203 2" "200 1" "205 1" "208 1"; do
+    code=${want% *}
+    taps=${want#* }
+    readings_reach "$code" "$taps" || fail "taps of scan code $code: $(readings_with "$code") of $taps seen"
+done
+echo "five quick taps in play: each seen by a play frame"
 wait_for "play panel after moving" "$play_png" --region "$PANEL_REGION"
 # Back at the centre; one step up takes him out to the first ring, and the centre shows
 # the hub without him.
-xdotool keydown Up
-sleep 0.1
-xdotool keyup Up
+xdotool key Up
 wait_for "centre left by the player" "$moved_png" --region "$CENTRE_REGION"
-press_for Escape "menu after play" "$menu_png"
-press_for x "quit question" "$confirm_png"
-for _ in 1 2 3; do
-    tap y
-    game_ended_within 4000 && break
-done
-[ -z "$game_pid" ] || fail "Y never ended the game"
+xdotool key Escape
+wait_for "menu after a tapped Escape" "$menu_png"
+xdotool key x
+wait_for "quit question" "$confirm_png"
+xdotool key y
+game_ended_within 4000 || fail "a tapped Y never ended the game"
 [ "$game_code" = 0 ] || { cat "$run.out"; fail "after X, Y the game ended with $game_code"; }
 check_log "$run" "after X, Y"
 echo "X, Y: exit code 0, log complete"
@@ -277,6 +314,54 @@ if [ -n "$session_only" ]; then
     echo "PASS"
     exit 0
 fi
+
+# --- A whole game with a game controller alone: SDL's virtual controller, driven
+# through the game's test fifo (ZONKAR_TEST_PAD), plugged in once the window is up.
+run=$(copy_data pad)
+mkfifo "$run.pad"
+ZONKAR_TEST_PAD=$run.pad start_game "$run"
+exec 4> "$run.pad"
+pad() {
+    echo "$*" >&4
+}
+pad plug
+log_lines_reach "P .* open" 1 || fail "the virtual controller was never opened"
+pad press b                                  # B is Escape: the intro skipped
+wait_for "menu by controller" "$menu_png"
+pad release b
+pad tap start                                # Start is P
+wait_for "play by controller" "$play_png" --region "$PANEL_REGION"
+pad axis lefty -30000                        # the stick up: UP 200
+pad axis lefty 0
+pad tap dpleft                               # LEFT 203
+readings_reach 200 1 && readings_reach 203 1 || fail "the stick and the D-pad did not move the player"
+pad tap a                                    # a throw: SPACE 57, with RETURN 28
+readings_reach 57 1 || fail "A threw nothing"
+# Unplugged with the D-pad held: its key goes up with it; plugged again, it plays on.
+pad press dpright
+readings_reach 205 1 || fail "the held D-pad was not read"
+pad unplug
+log_lines_reach "P .* closed" 1 || fail "the unplugged controller was never closed"
+keys_all_up || fail "unplugged, the controller still holds keys"
+pad plug
+log_lines_reach "P .* open" 2 || fail "the controller plugged in again was never opened"
+pad tap dpright
+readings_reach 205 2 || fail "plugged in again, the controller was not heard"
+echo "controller: unplugged in play it let go of its keys, plugged again it plays on"
+pad tap start                                # pause
+wait_for "pause by controller" "$pause_png"
+pad tap b                                    # back to the game
+wait_for "play again by controller" "$play_png" --region "$PANEL_REGION"
+pad tap b                                    # to the menu
+wait_for "menu after play by controller" "$menu_png"
+pad tap x
+wait_for "quit question by controller" "$confirm_png"
+pad tap y
+game_ended_within 4000 || fail "X, Y on the controller never ended the game"
+exec 4>&-
+[ "$game_code" = 0 ] || { cat "$run.out"; fail "after the controller's X, Y the game ended with $game_code"; }
+check_log "$run" "after the controller's X, Y"
+echo "a whole game by controller: exit code 0, log complete"
 
 # --- Closed from the desktop, as a window manager's close button does it: at the menu,
 # where the game spins in a screen of its own, and in play, where the pump reads the request.
@@ -288,7 +373,10 @@ for screen in menu play; do
     xdotool keydown Escape
     wait_for menu "$menu_png"
     xdotool keyup Escape
-    [ "$screen" = play ] && press_for p "play panel" "$play_png" --region "$PANEL_REGION"
+    if [ "$screen" = play ]; then
+        xdotool key p
+        wait_for "play panel" "$play_png" --region "$PANEL_REGION"
+    fi
     asked=$(now_ms)
     "$CLOSE" "$window" || fail "the close request could not be sent"
     game_ended_within "$CLOSE_BUDGET_MS" ||

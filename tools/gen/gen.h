@@ -10,7 +10,7 @@
 // Entries whose meaning the game fixes.
 enum {
     PAL_CLEAR    = 0,    // black, the transparent index of every sprite
-    PAL_MESSAGE  = 1,    // the messages' cream, the fill behind the menu and intro
+    PAL_MESSAGE  = 1,    // the messages' pale steel, the fill behind the menu and intro
     PAL_TIME_PIP = 15,   // recoloured by the game every play frame
     PAL_AIR_PIP  = 31,   // likewise
     PAL_PROMPT   = 38,   // "Y/N?"
@@ -135,7 +135,7 @@ int Rng_Range(Rng& r, int lo, int hi);  // lo..hi inclusive
 
 // Zonkar: a pose for any size and rotation. `angle` turns him (radians, counter-clockwise
 // on screen); his feet point away from his head along the rotated down direction.
-enum EyeLook { EYE_OPEN, EYE_WINK, EYE_DIZZY, EYE_SHUT, EYE_HAPPY };
+enum EyeLook { EYE_OPEN, EYE_WINK, EYE_DIZZY, EYE_SHUT, EYE_HAPPY, EYE_CROSSED };
 struct ZonkarPose {
     float cx = 0, cy = 0;        // centre of the body
     float size = 10;             // body radius in pixels
@@ -149,7 +149,9 @@ struct ZonkarPose {
     bool feet = true;
     EyeLook eye = EYE_OPEN;
     float fade = 0;              // 0 solid, 1 gone (dithered away)
-    bool pale = false;           // the washed-out colours of a dying Zonkar
+    bool pale = false;           // washed-out colours
+    bool gasp = false;           // an open round mouth in place of the smile
+    bool stars = false;          // dizzy stars over the head (always with EYE_DIZZY)
     bool outline = true;         // off when the figure is turned afterwards and outlined then
 };
 void Draw_Zonkar(Canvas& c, const ZonkarPose& pose);
@@ -168,6 +170,43 @@ float Draw_Station_View(Canvas& c, float cx, float cy, float rx);
 // A dark rounded panel with a bevelled rim.
 void Draw_Panel(Canvas& c, int x, int y, int w, int h, int corner, const Ramp& ramp);
 
+// ---- the play field as the rules have it ------------------------------------------
+
+enum {
+    FIELD_RIGHT = 440,     // the play field ends here; the panel starts
+    FIELD_BOTTOM = 442,    // the meter rows start here
+    CELL_SIZE = 30,        // the pictures of the things on the rings
+    FLOOD_LEVELS = 5,
+    FLOOD_LAYER_H = 48,
+    FLOOD_LEFT_W = 189,    // the left layer covers x 0..188
+    FLOOD_RIGHT_X = 289,   // the right layer covers x 289..439
+    FLOOD_RIGHT_W = 151,
+    HAZARD_X = 176, HAZARD_Y = 237, HAZARD_W = 126, HAZARD_H = 204,
+};
+
+// The top-left corner of the picture of a thing on a ring cell, as the game places it.
+void Field_Cell_Corner(int ring, int sector, int* x, int* y);
+// Whether standing on the cell kills: the cells over the vent.
+bool Field_Cell_Deadly(int ring, int sector);
+// The screen row where flood layer `layer` (0..4) is drawn.
+int Flood_Layer_Top(int layer);
+// The row of the coolant's surface line at a flood level (0, the pool, to 5): at the
+// height where a player's top-left corner goes under, kept within the top 10 rows of
+// its layer so the next layer covers it whole.
+int Flood_Surface_Row(int level);
+// Whether (x, y) lies left or right of the dry column between the rails.
+bool Flood_Side(int x);
+// The world picture before the coolant is poured in.
+Canvas Gen_World_Dry(void);
+// The coolant seen at (x, y) over the dry field: the field shows through, tinted.
+uint8_t Coolant_Over(const Canvas& dry, int x, int y);
+// The surface line's colour at x.
+uint8_t Coolant_Surface(int x);
+// Distance from (x, y) (pixel centre) to the middle of the nearest deadly cell.
+float Vent_Distance(int x, int y);
+// The vent over each deadly cell: fire inside the first radius, a rim out to the second.
+constexpr float VENT_FIRE_R = 13.5f, VENT_RIM_R = 15.5f;
+
 // ---- pictures -----------------------------------------------------------------
 
 enum { SCREEN_W = 640, SCREEN_H = 480 };
@@ -183,3 +222,6 @@ Canvas Gen_Intro_File(int file_index);
 
 // Writes an 8-bit BMP with the palette as its colour table. Width must be a multiple of 4.
 int Gen_Write_Bmp(const std::string& path, const Canvas& c, const Rgb palette[256]);
+
+// The desktop's icons at the hicolor sizes: DIR/NxN/apps/zonkar.png. 1 when all were written.
+int Gen_Write_Icons(const std::string& dir, const Rgb palette[256]);

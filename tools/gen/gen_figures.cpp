@@ -170,9 +170,17 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
             const float rim = crisp ? 0.78f : 0.80f;
 
             if (body.d < 1.0f && eye.d < 1.0f) {
-                if (p.eye == EYE_OPEN || p.eye == EYE_DIZZY) {
+                if (p.eye == EYE_OPEN || p.eye == EYE_DIZZY || p.eye == EYE_CROSSED) {
                     if (eye.d > rim) {
                         out = Ramp_Shade(RAMP_TEAL, 1);  // the lid's edge
+                    } else if (p.eye == EYE_CROSSED) {
+                        // Knocked out: a dark X over the white, upright on the screen
+                        // however he is turned.
+                        float a0 = (u - ex) / erx, b0 = (v - ey) / ery;
+                        float a = a0 * ca + b0 * sa, b = -a0 * sa + b0 * ca;
+                        float w = crisp ? std::max(0.2f, 1.1f * px1 / erx) : 0.2f;
+                        out = (std::fabs(a - b) < w || std::fabs(a + b) < w) ? Ramp_Shade(RAMP_SPACE, 1)
+                                                                             : Ramp_Shade(RAMP_GREY, 12);
                     } else if (p.eye == EYE_DIZZY) {
                         // A spiral instead of a pupil.
                         float a = std::atan2(v - ey, (u - ex) * ery / erx);
@@ -204,8 +212,15 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
                         out = body_shade(light_of(body.nx, body.ny, body.nz) * 0.95f);
                 }
             }
-            // Mouth: a small smile under the eye.
-            if (!out && body.d < 1.0f && turn < 0.8f) {
+            // Mouth: a small smile under the eye, or a gasp.
+            if (!out && body.d < 1.0f && turn < 0.8f && p.gasp) {
+                float mx = f * (0.28f + 0.45f * turn), my = 0.50f * ry;
+                float mr = crisp ? std::max(0.2f, 1.7f * px1) : 0.17f;
+                Dome mouth = Ellipse_Dome(u, v, mx, my, mr, mr * 1.2f);
+                if (mouth.d < 1.0f)
+                    out = mouth.ny > 0.3f ? Ramp_Shade(RAMP_CHERRY, 8) : Ramp_Shade(RAMP_SPACE, 0);
+            }
+            if (!out && body.d < 1.0f && turn < 0.8f && !p.gasp) {
                 float mx = f * (0.28f + 0.45f * turn), my = 0.52f * ry;
                 float a = (u - mx) / 0.26f;
                 float curve_y = my + 0.10f * (1 - a * a);
@@ -270,7 +285,7 @@ void Draw_Zonkar(Canvas& c, const ZonkarPose& p)
                     }
                 }
             // Dizzy stars over the head.
-            if (!out && p.eye == EYE_DIZZY)
+            if (!out && (p.eye == EYE_DIZZY || p.stars))
                 for (auto& st : star) {
                     float du = std::fabs((float)X + 0.5f - st[0]), dv = std::fabs((float)Y + 0.5f - st[1]);
                     float arm = crisp ? 1.0f : 0.2f * s;

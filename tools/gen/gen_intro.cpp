@@ -1,5 +1,5 @@
 // The intro animation: Zonkar falls in, bounces on the station, spins and strikes a
-// pose with a wink. Ten 303 x 404 frames, two to a file, over the cream fill.
+// pose with a wink. Ten 303 x 404 frames, two to a file, over the pale fill.
 #include <cmath>
 
 #include "tools/gen/gen.h"

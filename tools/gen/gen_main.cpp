@@ -1,5 +1,6 @@
 // zonkar-gen OUTDIR: draws every picture and synthesizes every sound of the game into
 // OUTDIR/ZKART/, OUTDIR/ZKSOUND/ and OUTDIR/PALDATAZonkar.PAL. The same output every run.
+// zonkar-gen --icons DIR: the desktop's icons, DIR/NxN/apps/zonkar.png.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,11 @@ static int Write_Picture(const std::string& dir, const char* name, const Canvas&
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        Rgb palette[256];
+        Gen_Build_Palette(palette);
+        return Gen_Write_Icons(argv[2], palette) ? 0 : 1;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: zonkar-gen OUTDIR\n");
         return 2;

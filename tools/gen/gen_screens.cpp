@@ -232,6 +232,67 @@ static void Inset(Canvas& c, int x, int y, int w, int h)
                Ramp_Shade(RAMP_PANEL, 6), true);
 }
 
+// The small pictures beside the rules of the help screen, 30 x 28 from (x, y).
+enum RulePicture { PIC_SWEET, PIC_STAR, PIC_GLOOM, PIC_CRYSTAL, PIC_COOLANT, PIC_METERS, PIC_VENT, PIC_RINGS };
+
+static void Rule_Picture(Canvas& c, int x, int y, RulePicture picture)
+{
+    const float px = (float)x + 14.0f, py = (float)y + 14.0f;
+    switch (picture) {
+    case PIC_SWEET: Draw_Treat(c, px, py, 1, 0, 0.9f); break;
+    case PIC_STAR: Draw_Treat(c, px, py, 6, 0, 0.9f); break;
+    case PIC_GLOOM: Draw_Gloom(c, px, py, 10.0f, 0.3f, false); break;
+    case PIC_CRYSTAL:
+        for (int j = -9; j <= 9; j++)
+            for (int i = -9; i <= 9; i++) {
+                int d = std::abs(i) + std::abs(j);
+                if (d > 9)
+                    continue;
+                uint8_t v = d == 9 ? Ramp_Shade(RAMP_COOLANT, 2)
+                                   : Ramp_Shade(RAMP_COOLANT, (i + j < 0) ? 13 - d / 3 : 8 - d / 3);
+                Canvas_Put(c, (int)px + i, (int)py + j, v);
+            }
+        break;
+    case PIC_COOLANT:
+        // A tank of coolant with a bubble, its surface line bright.
+        for (int j = 8; j < 28; j++)
+            for (int i = 0; i < 30; i++)
+                Canvas_Put(c, x + i, y + j, j == 8 ? Ramp_Shade(RAMP_COOLANT, 14)
+                                                   : Ramp_Dither(RAMP_COOLANT, 0.5f - 0.012f * (float)j, x + i, y + j));
+        Draw_Ring(c, px + 3.0f, py + 4.0f, 2.0f, 3.2f, Ramp_Shade(RAMP_COOLANT, 14));
+        break;
+    case PIC_METERS:
+        Draw_Rect(c, x, y + 6, 30, 7, Ramp_Shade(RAMP_PANEL, 0));
+        for (int k = 0; k < 4; k++)
+            Draw_Rect(c, x + 1 + 6 * k, y + 7, 5, 5, Ramp_Shade(RAMP_COOLANT, 10));
+        Draw_Rect(c, x, y + 16, 30, 7, Ramp_Shade(RAMP_GREY, 6));
+        for (int k = 0; k < 2; k++)
+            Draw_Rect(c, x + 1 + 6 * k, y + 17, 5, 5, Ramp_Shade(RAMP_SPACE, 3));
+        break;
+    case PIC_VENT:
+        // A fire grate as the field shows them.
+        for (int j = 0; j < 28; j++)
+            for (int i = 0; i < 28; i++) {
+                float d = std::sqrt(((float)i - 13.5f) * ((float)i - 13.5f) + ((float)j - 13.5f) * ((float)j - 13.5f));
+                if (d > 13.5f)
+                    continue;
+                uint8_t v = d > 11.0f ? Ramp_Shade(RAMP_STEEL, d > 12.5f ? 2 : 7)
+                                      : ((i % 5 < 2 || j % 5 < 2) ? Ramp_Shade(RAMP_STEEL, 2)
+                                                                  : Ramp_Dither(RAMP_FIRE, 1.0f - d / 12.0f, i, j));
+                Canvas_Put(c, x + 1 + i, y + j, v);
+            }
+        break;
+    case PIC_RINGS:
+        // A little turning arrow.
+        for (float a = 0.3f; a < 2 * PI - 0.6f; a += 0.02f)
+            for (float t = 8.0f; t < 11.0f; t += 0.5f)
+                Canvas_Put(c, (int)(px + std::cos(a) * t), (int)(py - std::sin(a) * t), Ramp_Shade(RAMP_STEEL, 12));
+        for (int k = 0; k < 5; k++)
+            Draw_Rect(c, (int)px + 6 - k, (int)py - 13 + k, 1 + 2 * k, 1, Ramp_Shade(RAMP_STEEL, 12));
+        break;
+    }
+}
+
 Canvas Gen_Help(void)
 {
     Canvas c = Canvas_Make(SCREEN_W, SCREEN_H, 0);
@@ -239,7 +300,7 @@ Canvas Gen_Help(void)
     Inset(c, 16, 66, 312, 364);
     Inset(c, 334, 66, 290, 364);
 
-    // The keys, left column.
+    // The keys, left column: what each does, and on which screen.
     int x = 26, y = 74;
     Heading(c, x, y, "THE KEYS");
     struct KeyLine {
@@ -247,97 +308,59 @@ Canvas Gen_Help(void)
         const char* what;
     } keys[] = {
         {{"<", ">"}, "step round the ring"},
-        {{"^", "v"}, "change ring"},
+        {{"^", "v"}, "step out or in a ring"},
         {{"Space", "C"}, "throw clockwise"},
-        {{"Z", "Ctrl"}, "throw counter-clockwise"},
+        {{"Z", "Ctrl"}, "throw the other way"},
         {{"Q", "W", "E", "..."}, "refill at the crystal"},
-        {{"P", "Pause"}, "pause"},
-        {{"Esc"}, "back to the menu"},
+        {{"P", "Pause"}, "pause; Esc plays on"},
+        {{"Esc"}, "in play: to the menu"},
+        {{"Enter"}, "leaves this screen"},
     };
-    y += 26;
+    y += 24;
     for (const KeyLine& k : keys) {
         int kx = x;
         for (const char* cap : k.caps)
             if (cap)
                 kx = Key_Cap(c, kx, y, cap);
         Body(c, std::max(kx + 4, x + 114), y + 1, k.what);
-        y += 26;
+        y += 25;
     }
-    y += 4;
-    Body(c, x, y, "From the centre you can step");
-    Body(c, x, y + 16, "out only into the upper half.");
-    Body(c, x, y + 38, "Refill with any of");
-    Body(c, x, y + 54, "Q W E R T A S D F G.");
+    y += 6;
+    const char* notes[] = {
+        "From the centre you can step out",
+        "only into the upper half.",
+        "Refill: any of Q W E R T A S D F G.",
+        "Hit all ten glooms to win a level,",
+        "then Esc plays the next one.",
+        "Other keys can be set: see Options.",
+    };
+    for (const char* line : notes) {
+        Body(c, x, y, line);
+        y += 17;
+    }
 
     // The rules, right column, each beside a small picture.
     int rx = 344, ry = 74;
     Heading(c, rx, ry, "THE RULES");
-    ry += 26;
+    ry += 24;
     struct Rule {
-        int picture;
+        RulePicture picture;
         const char* lines[2];
     } rules[] = {
-        {0, {"Sweets score 100 each.", nullptr}},
-        {1, {"The golden star: Super", "Sprinkle 200 400 800 1600!"}},
-        {2, {"Glooms kill on touch. Hit", "all ten with throws: 500."}},
-        {6, {"The crystal refills 5 shots", "and raises the flood."}},
-        {3, {"TIME runs out. AIR runs out", "in the flood: no throws there."}},
-        {4, {"Keep off the vent under", "the core!"}},
-        {5, {"Every 51 frames the rings", "turn and carry you along."}},
+        {PIC_SWEET, {"Sweets score 100 each:", "step onto one to eat it."}},
+        {PIC_STAR, {"Eat the gold star: for 10 seconds", "sweets score 200, 400, 800, 1600."}},
+        {PIC_GLOOM, {"Glooms kill on touch. A throw", "hits the next sector: 500."}},
+        {PIC_CRYSTAL, {"The crystal gives 5 new shots", "and raises the coolant a level."}},
+        {PIC_COOLANT, {"In the coolant your AIR runs", "out, and you cannot throw."}},
+        {PIC_METERS, {"TIME runs out in about a minute.", "An empty meter costs a life."}},
+        {PIC_VENT, {"The fire grates under the core", "kill whoever stands on them."}},
+        {PIC_RINGS, {"The rings turn about every 1.7 s", "and carry you along."}},
     };
     for (const Rule& r : rules) {
-        float px = (float)rx + 14.0f, py = (float)ry + 14.0f;
-        switch (r.picture) {
-        case 0: Draw_Treat(c, px, py, 1, 0, 0.9f); break;
-        case 1: Draw_Treat(c, px, py, 6, 0, 0.9f); break;
-        case 2: Draw_Gloom(c, px, py, 10.0f, 0.3f, false); break;
-        case 3:
-            Draw_Rect(c, rx, ry + 6, 30, 7, Ramp_Shade(RAMP_PANEL, 0));
-            for (int k = 0; k < 5; k++)
-                Draw_Rect(c, rx + 1 + 6 * k, ry + 7, 5, 5, Ramp_Shade(RAMP_COOLANT, 10));
-            Draw_Rect(c, rx, ry + 16, 30, 7, Ramp_Shade(RAMP_PANEL, 0));
-            for (int k = 0; k < 3; k++)
-                Draw_Rect(c, rx + 1 + 6 * k, ry + 17, 5, 5, Ramp_Shade(RAMP_CYAN, 8));
-            break;
-        case 4:
-            for (int j = 0; j < 22; j++)
-                for (int i = 0; i < 26; i++) {
-                    float d = ((float)i - 13) * ((float)i - 13) / 169.0f + ((float)j - 11) * ((float)j - 11) / 121.0f;
-                    if (d < 1)
-                        Canvas_Put(c, rx + 2 + i, ry + 4 + j, d > 0.75f ? Ramp_Shade(RAMP_STEEL, 2)
-                                                                         : Ramp_Dither(RAMP_FIRE, 1.0f - d, i, j));
-                }
-            for (int i = 4; i < 24; i += 5)
-                Draw_Rect(c, rx + 2 + i, ry + 6, 1, 18, Ramp_Shade(RAMP_STEEL, 3));
-            break;
-        case 6:
-            // The crystal, drawn large, with a coolant wave under it.
-            for (int j = -9; j <= 9; j++)
-                for (int i = -9; i <= 9; i++) {
-                    int d = std::abs(i) + std::abs(j);
-                    if (d > 9)
-                        continue;
-                    uint8_t v = d == 9 ? Ramp_Shade(RAMP_COOLANT, 2)
-                                       : Ramp_Shade(RAMP_COOLANT, (i + j < 0) ? 13 - d / 3 : 8 - d / 3);
-                    Canvas_Put(c, (int)px + i, (int)py - 2 + j, v);
-                }
-            break;
-        default: {
-            // A little turning arrow.
-            for (float a = 0.3f; a < 2 * PI - 0.6f; a += 0.02f)
-                for (float t = 8.0f; t < 11.0f; t += 0.5f)
-                    Canvas_Put(c, (int)(px + std::cos(a) * t), (int)(py - std::sin(a) * t), Ramp_Shade(RAMP_STEEL, 12));
-            for (int k = 0; k < 5; k++)
-                Draw_Rect(c, (int)px + 6 - k, (int)py - 13 + k, 1 + 2 * k, 1, Ramp_Shade(RAMP_STEEL, 12));
-        } break;
-        }
-        int ly = ry + (r.lines[1] ? 0 : 7);
-        for (const char* line : r.lines)
-            if (line) {
-                Body(c, rx + 36, ly, line);
-                ly += 16;
-            }
-        ry += 46;
+        Rule_Picture(c, rx, ry + 4, r.picture);
+        Body(c, rx + 36, ry, r.lines[0]);
+        Body(c, rx + 36, ry + 16, r.lines[1]);
+        ry += 40;
     }
     Press_Enter(c);
     return c;
@@ -347,40 +370,38 @@ Canvas Gen_Options(void)
 {
     Canvas c = Canvas_Make(SCREEN_W, SCREEN_H, 0);
     Info_Frame(c, "OPTIONS");
-    Body(c, 60, 76, "Zonkar has nothing to set up. Every game is");
-    Body(c, 60, 92, "played the same way, by the same rules:");
-    struct Fixed {
-        const char* name;
-        const char* value;
-    } items[] = {
-        {"Lives", "3 to start with"},
-        {"Moving", "the arrow keys"},
-        {"Throwing", "Space or C, Z or Ctrl"},
-        {"Refill", "Q W E R T A S D F G"},
-        {"Pause", "P or Pause, Esc for the menu"},
-        {"Levels", "all alike: 10 glooms, 5 sweets"},
-        {"Screen", "640 x 480, 256 colours"},
+    Body(c, 48, 74, "The rules are the same for every player; how the game");
+    Body(c, 48, 90, "looks and sounds is yours to set:");
+    struct Setting {
+        const char* what;
+        const char* how;
+    } settings[] = {
+        {"Alt+Enter", "full screen or a window, at any time"},
+        {"--fullscreen", "start full screen"},
+        {"--window", "start in a window"},
+        {"--scale N", "the window N times 640 x 480"},
+        {"--volume 0-100", "how loud the sound is"},
+        {"--mute", "no sound at all"},
+        {"--help", "every option, in the terminal"},
     };
-    int y = 126;
-    for (const Fixed& f : items) {
-        // Each setting on a locked switch plate.
-        Draw_Bevel(c, 56, y, 528, 34, 2, Ramp_Shade(RAMP_PANEL, 3), Ramp_Shade(RAMP_PANEL, 8),
+    int y = 114;
+    for (const Setting& st : settings) {
+        Draw_Bevel(c, 40, y, 560, 30, 2, Ramp_Shade(RAMP_PANEL, 3), Ramp_Shade(RAMP_PANEL, 8),
                    Ramp_Shade(RAMP_PANEL, 0), true);
-        Draw_Text_Shadow(c, 72, y + 9, f.name, Ramp_Shade(RAMP_GOLD, 12), Ramp_Shade(RAMP_PANEL, 0));
-        Body(c, 180, y + 9, f.value);
-        // The padlock.
-        int lx = 548, ly = y + 7;
-        Draw_Ring(c, (float)lx + 7.0f, (float)ly + 8.0f, 3.5f, 6.0f, Ramp_Shade(RAMP_STEEL, 11));
-        Draw_Rect(c, lx + 1, ly + 8, 13, 11, Ramp_Shade(RAMP_GOLD, 9));
-        Draw_Frame(c, lx + 1, ly + 8, 13, 11, Ramp_Shade(RAMP_GOLD, 3));
-        Draw_Rect(c, lx + 2, ly + 9, 11, 1, Ramp_Shade(RAMP_GOLD, 13));
-        Draw_Rect(c, lx + 7, ly + 12, 1, 4, Ramp_Shade(RAMP_GOLD, 1));
-        y += 40;
+        if (st.what[0] == '-')
+            Draw_Text_Shadow(c, 56, y + 7, st.what, Ramp_Shade(RAMP_CYAN, 12), Ramp_Shade(RAMP_PANEL, 0));
+        else
+            Key_Cap(c, 54, y + 6, st.what);
+        Body(c, 206, y + 7, st.how);
+        y += 35;
     }
+    Body(c, 48, y, "The -- options follow the program's name: zonkar --scale 2");
+    Body(c, 48, y + 17, "~/.config/zonkar/zonkar.ini keeps the screen, the scale, the");
+    Body(c, 48, y + 34, "volume and the keys; Alt+Enter's choice is written back there.");
     ZonkarPose z;
     z.size = 16.0f;
     z.cx = 600.0f;
-    z.cy = 92.0f;
+    z.cy = 86.0f;
     z.facing = -1;
     z.eye = EYE_HAPPY;
     z.arm_left = 1.2f;
@@ -440,9 +461,11 @@ Canvas Gen_Menu(void)
         Draw_Text_Shadow(c, x + 44, y - 1, ch.rest, Ramp_Shade(RAMP_CREAM, 14), Ramp_Shade(RAMP_PANEL, 0), 2);
         y += 40;
     }
-    // The prompt window: an empty readout that the quit question writes "Y/N?" into
+    // The quit question's place: "Quit?" and the readout that "Y/N?" is written into
     // (screen 245, 345 is picture 76, 346).
-    int wx = 62, wy = 337, ww = 176, wh = 34;
+    int wx = 66, wy = 337, ww = 74, wh = 34;
+    Draw_Text_Shadow(c, wx - 8 - Text_Width("Quit?", 1), wy + 9, "Quit?", Ramp_Shade(RAMP_CREAM, 12),
+                     Ramp_Shade(RAMP_PANEL, 0));
     Draw_Bevel(c, wx, wy, ww, wh, 2, Ramp_Shade(RAMP_SPACE, 1), Ramp_Shade(RAMP_PANEL, 0),
                Ramp_Shade(RAMP_PANEL, 8), true);
     for (int i = wx + 3; i < wx + ww - 3; i += 3)
@@ -450,6 +473,6 @@ Canvas Gen_Menu(void)
 
     Draw_Text_Centered(c, fx + fw / 2, fy + 400, "By Vantorel", Ramp_Shade(RAMP_CREAM, 12), Ramp_Shade(RAMP_PANEL, 0), 1);
     Draw_Text_Centered(c, fx + fw / 2, fy + 424, "Eat sweets. Zap glooms.", Ramp_Shade(RAMP_PANEL, 10), 0, 1);
-    Draw_Text_Centered(c, fx + fw / 2, fy + 440, "Mind the flood.", Ramp_Shade(RAMP_PANEL, 10), 0, 1);
+    Draw_Text_Centered(c, fx + fw / 2, fy + 440, "Mind the coolant.", Ramp_Shade(RAMP_PANEL, 10), 0, 1);
     return c;
 }

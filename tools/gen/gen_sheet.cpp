@@ -31,22 +31,6 @@ static void Sheet_Treats(Canvas& sheet)
         }
 }
 
-static const uint8_t bayer4[4][4] = {
-    {0, 8, 2, 10},
-    {12, 4, 14, 6},
-    {3, 11, 1, 9},
-    {15, 7, 13, 5},
-};
-
-// Opens a regular pattern of see-through pixels, `level` of every 16.
-static void Fade_Out(Canvas& c, int level)
-{
-    for (int y = 0; y < c.height; y++)
-        for (int x = 0; x < c.width; x++)
-            if (bayer4[y & 3][x & 3] < level)
-                c.pixels[(size_t)y * c.width + x] = 0;
-}
-
 // Pose p stands at the top (0), right (2), bottom (4) or left (6) of his ring, feet to
 // the core; the light stays at the top left whichever way he is turned.
 static void Sheet_Player(Canvas& sheet)
@@ -66,19 +50,21 @@ static void Sheet_Player(Canvas& sheet)
         p.cx = 15.0f + off * std::sin(p.angle);
         p.cy = 15.0f + off * std::cos(p.angle);
         if (dying) {
-            p.eye = EYE_DIZZY;
-            p.pale = true;
-            p.arm_left = 1.15f;
-            p.arm_right = 1.15f;
-            p.antenna_sway = 0.7f * std::sin((float)pose * 1.3f + 0.5f);
+            // Knocked out where he stands: crossed eye, a gasp, arms flung up, antennae
+            // drooping, stars over his head.
+            p.eye = EYE_CROSSED;
+            p.gasp = true;
+            p.stars = true;
+            p.arm_left = 1.7f;
+            p.arm_right = 1.7f;
+            p.antenna_sway = ccw ? -0.9f : 0.9f;
+            p.squash = 0.9f;
         } else {
             p.arm_left = ccw ? 0.9f : 0.35f;
             p.arm_right = ccw ? 0.35f : 0.9f;
             p.antenna_sway = ccw ? 0.4f : -0.4f;
         }
         Draw_Zonkar(cell, p);
-        if (dying)
-            Fade_Out(cell, 3);
         Clear_Cell_Border(cell, 0, 0, CELL, CELL);
         Canvas_Blit(sheet, cell, Cell_X(f % 8), Cell_Y(7 + f / 8), false);
     }
@@ -95,105 +81,33 @@ static void Sheet_Glooms(Canvas& sheet)
     }
 }
 
-// The reactor vent under the core: a dark cowling on top (messages pass over it),
-// a grilled furnace mouth, and a base plate at the bottom.
+// The vent: over each deadly cell a round grate on the fire the world shows there, a
+// steel rim and a mesh of bars that the fire lights from below. It hides about half of
+// whoever stands on such a cell and nothing of anyone beside it.
 static Canvas Hazard_Block(void)
 {
-    const int W = 126, H = 204;
-    Canvas b = Canvas_Make(W, H, 0);
-    auto steel = [&](float v, int x, int y) { return Ramp_Dither(RAMP_STEEL, v, x, y); };
-    for (int y = 0; y < H; y++) {
-        // Silhouette: a full-width cowling, a waist that narrows, a wide foot.
-        int inset;
-        if (y < 46)
-            inset = y < 4 ? 4 - y : 0;
-        else if (y < 60)
-            inset = (y - 46);
-        else if (y < 176)
-            inset = 14;
-        else if (y < 186)
-            inset = 14 - (y - 176);
-        else
-            inset = 4;
-        for (int x = inset; x < W - inset; x++) {
-            float across = (float)(x - inset) / (float)(W - 2 * inset - 1);  // 0 left .. 1 right
-            uint8_t v;
-            if (y < 46) {
-                // Cowling: a curved metal hood lit from the top left.
-                float shade = 0.34f - 0.16f * across + (y < 8 ? 0.12f : 0.0f) - 0.004f * (float)y;
-                v = steel(shade, x, y);
-                if (y >= 38 && y < 44)  // hazard stripes along its lower lip
-                    v = ((x + y) / 5) % 2 ? Ramp_Shade(RAMP_GOLD, 9 - (y - 38) / 3)
-                                          : Ramp_Shade(RAMP_STEEL, 1);
-            } else if (y < 186) {
-                v = steel(0.26f - 0.12f * across, x, y);
+    Canvas b = Canvas_Make(HAZARD_W, HAZARD_H, 0);
+    for (int j = 0; j < HAZARD_H; j++)
+        for (int i = 0; i < HAZARD_W; i++) {
+            const int X = HAZARD_X + i, Y = HAZARD_Y + j;
+            float d = Vent_Distance(X, Y);
+            if (d >= VENT_RIM_R)
+                continue;
+            uint8_t v = 0;
+            if (d >= VENT_FIRE_R) {
+                // The rim, lit from the top left.
+                bool upper_left = Vent_Distance(X + 1, Y + 1) < d;
+                v = Ramp_Shade(RAMP_STEEL, d > VENT_RIM_R - 1.2f ? (upper_left ? 11 : 1) : 6);
             } else {
-                v = steel(0.30f - 0.12f * across - 0.01f * (float)(y - 186), x, y);
+                // One-pixel bars four apart, their crossings lit by the fire below.
+                const int gx = X % 4, gy = Y % 4;
+                if (gx == 0 && gy == 0)
+                    v = Ramp_Shade(RAMP_FIRE, 4);
+                else if (gx == 0 || gy == 0)
+                    v = Ramp_Shade(RAMP_STEEL, 2);
             }
-            Canvas_Put(b, x, y, v);
+            Canvas_Put(b, i, j, v);
         }
-    }
-    // Bevel edges of the housing.
-    for (int y = 0; y < H; y++)
-        for (int x = 0; x < W; x++) {
-            if (!Canvas_Get(b, x, y))
-                continue;
-            bool left_edge = !Canvas_Get(b, x - 1, y) || !Canvas_Get(b, x, y - 1);
-            bool right_edge = !Canvas_Get(b, x + 1, y) || !Canvas_Get(b, x, y + 1);
-            if (left_edge)
-                Canvas_Put(b, x, y, Ramp_Shade(RAMP_STEEL, 10));
-            else if (right_edge)
-                Canvas_Put(b, x, y, Ramp_Shade(RAMP_STEEL, 1));
-        }
-    // Rivets on the cowling and the foot.
-    for (int k = 0; k < 7; k++) {
-        int rx = 10 + k * 17;
-        for (int ry : {7, 33, 194}) {
-            Canvas_Put(b, rx, ry, Ramp_Shade(RAMP_STEEL, 11));
-            Canvas_Put(b, rx + 1, ry + 1, Ramp_Shade(RAMP_STEEL, 2));
-        }
-    }
-    // The furnace mouth: an arched opening full of fire, hottest at its heart.
-    const float mx = 63.0f, my = 122.0f, mw = 40.0f, mh = 54.0f;
-    for (int y = 60; y < 180; y++)
-        for (int x = 18; x < 108; x++) {
-            float dx = ((float)x + 0.5f - mx) / mw, dy = ((float)y + 0.5f - my) / mh;
-            float d = dx * dx + dy * dy;
-            if (d > 1.0f)
-                continue;
-            if (d > 0.86f) {
-                Canvas_Put(b, x, y, Ramp_Shade(RAMP_STEEL, d > 0.93f ? 9 : 1));  // rim
-                continue;
-            }
-            // Flames: licks rising from the bottom, their edge wavy.
-            float lick = 0.5f + 0.5f * std::sin((float)x * 0.45f) * std::cos((float)y * 0.21f + (float)x * 0.1f);
-            float heat = 1.0f - std::sqrt(d) * 0.9f + 0.25f * (dy) - 0.2f * lick;
-            Canvas_Put(b, x, y, Ramp_Dither(RAMP_FIRE, heat, x, y));
-        }
-    // The grille in front of the fire.
-    for (int y = 64; y < 178; y++)
-        for (int x = 20; x < 106; x++) {
-            float dx = ((float)x + 0.5f - mx) / mw, dy = ((float)y + 0.5f - my) / mh;
-            if (dx * dx + dy * dy > 0.86f)
-                continue;
-            bool bar = (x - 23) % 12 < 2 || (y - 66) % 22 < 2;
-            if (!bar)
-                continue;
-            bool lit = (x - 23) % 12 == 0 || (y - 66) % 22 == 0;
-            Canvas_Put(b, x, y, Ramp_Shade(RAMP_STEEL, lit ? 7 : 2));
-        }
-    // A warning sign under the cowling, clear of the band where the messages run (rows 15-30).
-    for (int y = 0; y < 20; y++)
-        for (int x = -12; x <= 12; x++) {
-            if (std::abs(x) * 20 > (y + 1) * 12)
-                continue;
-            bool edge = std::abs(x) * 20 > (y - 2) * 12 - 14 || y >= 18;
-            Canvas_Put(b, 63 + x, 47 + y, edge ? Ramp_Shade(RAMP_STEEL, 1) : Ramp_Shade(RAMP_GOLD, 10));
-        }
-    // An exclamation mark on it.
-    for (int y = 53; y < 62; y++)
-        Canvas_Put(b, 63, y, Ramp_Shade(RAMP_STEEL, 1));
-    Canvas_Put(b, 63, 63, Ramp_Shade(RAMP_STEEL, 1));
     return b;
 }
 
@@ -328,45 +242,20 @@ static void Shots(Canvas& sheet)
     }
 }
 
-// The flood layers: layer f stands on the screen at y 192 - 38 f, the left part at
-// x 0 and the right part at x 289. Waves and see-through holes are worked out in screen
-// coordinates, so overlapping layers and both halves line up.
-static void Flood_Layer(Canvas& sheet, int sx, int sy, int width, int screen_x, int layer)
+// The flood layers: layer f stands on the screen at y 192 - 38 f, the left part at x 0
+// and the right part at x 289. Each is the coolant over the dry field at the very place
+// it is drawn, so the field shows through and layers overlap without a seam; open above
+// its surface line.
+static void Flood_Layer(Canvas& sheet, const Canvas& dry, int sx, int sy, int width, int screen_x, int layer)
 {
-    int screen_y = 192 - 38 * layer;
-    for (int i = 0; i < width; i++) {
-        float X = (float)(screen_x + i);
-        float phase = (float)layer * 1.7f;
-        float top = 4.0f + 2.2f * std::sin(X * 2 * PI / 41.0f + phase) +
-                    1.0f * std::sin(X * 2 * PI / 13.0f + phase * 2.3f);
-        for (int j = 0; j < 48; j++) {
-            int Y = screen_y + j;
-            if ((float)j < top)
+    const int top = Flood_Layer_Top(layer), surface = Flood_Surface_Row(layer + 1);
+    for (int j = 0; j < FLOOD_LAYER_H; j++)
+        for (int i = 0; i < width; i++) {
+            const int X = screen_x + i, Y = top + j;
+            if (Y < surface || !Flood_Side(X))
                 continue;
-            if (bayer4[Y & 3][(screen_x + i) & 3] < 5)
-                continue;  // see-through
-            float below = (float)j - top;
-            uint8_t v;
-            if (below < 1.5f)
-                v = Ramp_Shade(RAMP_COOLANT, 15);
-            else if (below < 3.5f)
-                v = Ramp_Shade(RAMP_COOLANT, 12);
-            else {
-                float depth = (float)(Y - 40) / 200.0f;
-                float ripple = 0.06f * std::sin(X * 0.21f + (float)Y * 0.5f);
-                v = Ramp_Dither(RAMP_COOLANT, 0.52f - 0.30f * depth + ripple, screen_x + i, Y);
-            }
-            Canvas_Put(sheet, sx + i, sy + j, v);
+            Canvas_Put(sheet, sx + i, sy + j, Y == surface ? Coolant_Surface(X) : Coolant_Over(dry, X, Y));
         }
-    }
-    // A few bubbles.
-    Rng rng = {(uint32_t)(layer * 977 + screen_x * 31 + 5)};
-    for (int k = 0; k < width / 24; k++) {
-        int bx = Rng_Range(rng, 3, width - 4), by = Rng_Range(rng, 14, 44);
-        Canvas_Put(sheet, sx + bx, sy + by, Ramp_Shade(RAMP_COOLANT, 15));
-        Canvas_Put(sheet, sx + bx + 1, sy + by, Ramp_Shade(RAMP_COOLANT, 11));
-        Canvas_Put(sheet, sx + bx, sy + by + 1, Ramp_Shade(RAMP_COOLANT, 11));
-    }
 }
 
 Canvas Gen_Sheet(void)
@@ -382,10 +271,11 @@ Canvas Gen_Sheet(void)
     Shot_Cell(sheet, 269, 243, false);
     Shot_Cell(sheet, 277, 243, true);
     Shots(sheet);
-    for (int f = 0; f < 5; f++) {
+    const Canvas dry = Gen_World_Dry();
+    for (int f = 0; f < FLOOD_LEVELS; f++) {
         int y = 235 + 49 * (4 - f);
-        Flood_Layer(sheet, 298, y, 189, 0, f);
-        Flood_Layer(sheet, 488, y, 151, 289, f);
+        Flood_Layer(sheet, dry, 298, y, FLOOD_LEFT_W, 0, f);
+        Flood_Layer(sheet, dry, 488, y, FLOOD_RIGHT_W, FLOOD_RIGHT_X, f);
     }
     return sheet;
 }

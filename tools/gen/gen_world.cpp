@@ -1,6 +1,8 @@
-// The play field: deep space, the two coolant basins, the column between the rails,
-// the vent shaft, three metal rings with their sector marks, the core with its warning
-// lamps, and the status furniture around it (top strip, shots panel, meter rows).
+// The play field: deep space, the two coolant tanks and the pool below them, the column
+// between the rails, the reactor pit with a fire opening on each deadly cell, three metal
+// rings with their sector marks, the core with its warning lamps, and the status
+// furniture around it (top strip, shots panel and notes, meter rows). Where the rules
+// put the flood and the vent is worked out here too, for the world and the sheet alike.
 #include <algorithm>
 #include <cmath>
 
@@ -13,49 +15,150 @@ static const float RING_HALF = 14.0f;               // half the band's width
 static const float CORE_RADIUS = 45.0f;
 
 enum {
-    FIELD_RIGHT = 440,    // the play field ends here; the panel starts
-    STRIP_BOTTOM = 22,    // the cream strip of lives and score
-    PANEL_TOP = 442,      // the meter rows
-    BASIN_TOP = 38,
-    BASIN_FLOOR = 240,
+    STRIP_BOTTOM = 22,    // the light strip of lives and score
+    PANEL_TOP = FIELD_BOTTOM,
+    TANK_TOP = 36,
+    COLUMN_LEFT = 189,    // the rails stand at 189 and 287, two pixels each
+    COLUMN_RIGHT = 288,
 };
 
-// The two coolant basins: the rails are their inner walls; the outer walls stand at the
-// screen's left edge and against the panel, on a floor rim at the field's middle height.
-static void Basins(Canvas& w)
+// ---- the rules' geometry ---------------------------------------------------------
+
+// The game's angle step: pi rounded to single precision, over 180.
+static const double DEGREE = 0.017453293005625408;
+
+void Field_Cell_Corner(int ring, int sector, int* x, int* y)
 {
-    struct Box { int x0, x1, wall; } boxes[2] = {{0, 188, 0}, {289, 439, 435}};
-    for (const Box& b : boxes) {
-        // A faint tint of old coolant on the glass.
-        for (int y = BASIN_TOP; y < BASIN_FLOOR; y++)
-            for (int x = b.x0; x <= b.x1; x++)
-                if (((x + y) & 1) == 0 && ((x ^ y) & 2) && y > BASIN_FLOOR - 40 + ((x * 7) % 13))
-                    Canvas_Put(w, x, y, Ramp_Shade(RAMP_COOLANT, 1));
-        // The outer wall: a steel post with a lit edge, bolted at every flood height.
-        for (int y = BASIN_TOP - 4; y < BASIN_FLOOR + 4; y++)
+    if (ring == 0) {
+        *x = 224;
+        *y = 207;
+        return;
+    }
+    static const int radius[4] = {0, 73, 123, 173};
+    double a = sector * 22.5 * DEGREE;
+    *x = 223 + (int)(radius[ring] * (double)(float)std::cos(a));
+    *y = 223 - (int)(radius[ring] * (double)(float)std::sin(a));
+}
+
+bool Field_Cell_Deadly(int ring, int sector)
+{
+    int x, y;
+    Field_Cell_Corner(ring, sector, &x, &y);
+    return ring > 0 && y > 244 && 183.0f < (float)x + 16.0f && (float)x + 16.0f < 295.0f;
+}
+
+int Flood_Layer_Top(int layer)
+{
+    return 192 - 38 * layer;
+}
+
+int Flood_Surface_Row(int level)
+{
+    // Under the flood when the corner is below these rows; the pool (level 0) lies
+    // under layer 0 as if it were a layer of its own.
+    static const int under_below[FLOOD_LEVELS + 1] = {240, 202, 164, 126, 78, 40};
+    int top = Flood_Layer_Top(level - 1);
+    return std::min(std::max(under_below[level], top + 1), top + 9);
+}
+
+bool Flood_Side(int x)
+{
+    // A corner at x 289 still stands in the column, so the right tank's coolant begins
+    // two pixels past the rail: the pixel right of a flooded corner is always coolant.
+    return x < COLUMN_LEFT || (x > COLUMN_RIGHT + 2 && x < FIELD_RIGHT);
+}
+
+float Vent_Distance(int x, int y)
+{
+    struct Centre { float x, y; };
+    static Centre centres[48];
+    static int count = -1;
+    if (count < 0) {
+        count = 0;
+        for (int ring = 1; ring <= 3; ring++)
+            for (int sector = 0; sector < 16; sector++)
+                if (Field_Cell_Deadly(ring, sector)) {
+                    int cx, cy;
+                    Field_Cell_Corner(ring, sector, &cx, &cy);
+                    centres[count++] = {(float)cx + 15.0f, (float)cy + 15.0f};
+                }
+    }
+    float best = 1e9f;
+    for (int i = 0; i < count; i++) {
+        float dx = (float)x + 0.5f - centres[i].x, dy = (float)y + 0.5f - centres[i].y;
+        best = std::min(best, dx * dx + dy * dy);
+    }
+    return std::sqrt(best);
+}
+
+// ---- coolant ----------------------------------------------------------------------
+
+static float Entry_Brightness(uint8_t v)
+{
+    static Rgb palette[256];
+    static bool built = false;
+    if (!built) {
+        Gen_Build_Palette(palette);
+        built = true;
+    }
+    const Rgb& e = palette[v];
+    return (0.30f * (float)e.r + 0.59f * (float)e.g + 0.11f * (float)e.b) / 255.0f;
+}
+
+uint8_t Coolant_Over(const Canvas& dry, int x, int y)
+{
+    // The field under it keeps its light and shade, lifted into the coolant's glow and
+    // dimming toward the bottom; short glints and bubbles scattered by the screen
+    // position, so layers and pool agree wherever they meet.
+    auto hash = [](int a, int b) {
+        uint32_t h = (uint32_t)a * 374761393u + (uint32_t)b * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return h ^ (h >> 16);
+    };
+    float under = Entry_Brightness(Canvas_Get(dry, x, y));
+    float depth = (float)(y - 40) / 400.0f;
+    float val = 0.20f + 0.62f * std::pow(under, 0.8f) - 0.10f * depth;
+    if (hash(x / 5, y) % 53 == 0 && x % 5 < 4)
+        val += 0.22f;  // a glint
+    if (hash(x, y) % 661 == 0)
+        return Ramp_Shade(RAMP_COOLANT, 13);  // a bubble
+    return Ramp_Dither(RAMP_COOLANT, val, x, y);
+}
+
+uint8_t Coolant_Surface(int x)
+{
+    // A bright line with a glint every so often.
+    return Ramp_Shade(RAMP_COOLANT, (x * 7) % 23 < 3 ? 15 : 13);
+}
+
+// ---- the dry field ------------------------------------------------------------------
+
+// The two tanks the coolant fills: a steel post at each outer edge, with a mark at the
+// height of each flood level's surface.
+static void Tank_Walls(Canvas& w)
+{
+    struct Wall { int x, inward; } walls[2] = {{0, 1}, {435, -1}};
+    for (const Wall& b : walls) {
+        for (int y = TANK_TOP - 4; y < PANEL_TOP; y++)
             for (int i = 0; i < 5; i++) {
                 static const int shade[5] = {11, 8, 6, 4, 2};
-                Canvas_Put(w, b.wall + i, y, Ramp_Shade(RAMP_STEEL, shade[i]));
+                Canvas_Put(w, b.x + i, y, Ramp_Shade(RAMP_STEEL, shade[i]));
             }
-        Draw_Rect(w, b.wall - 1, BASIN_TOP - 6, 7, 2, Ramp_Shade(RAMP_STEEL, 12));
-        // The floor rim.
-        for (int x = b.x0; x <= b.x1; x++) {
-            Canvas_Put(w, x, BASIN_FLOOR, Ramp_Shade(RAMP_STEEL, 12));
-            Canvas_Put(w, x, BASIN_FLOOR + 1, Ramp_Shade(RAMP_STEEL, 7));
-            Canvas_Put(w, x, BASIN_FLOOR + 2, Ramp_Shade(RAMP_STEEL, 3));
-        }
-        // Level marks for the five flood heights, on both walls.
-        for (int k = 0; k < 5; k++) {
-            int y = 192 - 38 * k;
-            int inner = b.x0 == 0 ? b.x1 - 1 : b.x0 + 1;
-            int dir = b.x0 == 0 ? -1 : 1;
-            for (int i = 0; i < 5; i++)
-                Canvas_Put(w, inner + dir * i, y, Ramp_Shade(RAMP_COOLANT, i < 2 ? 11 : 6));
-            int out = b.x0 == 0 ? b.wall + 5 : b.wall - 1;
-            int odir = b.x0 == 0 ? 1 : -1;
+        Draw_Rect(w, b.x - 1, TANK_TOP - 6, 7, 2, Ramp_Shade(RAMP_STEEL, 12));
+        for (int level = 1; level <= FLOOD_LEVELS; level++) {
+            int y = Flood_Surface_Row(level);
+            int from = b.inward > 0 ? b.x + 5 : b.x - 1;
             for (int i = 0; i < 4; i++)
-                Canvas_Put(w, out + odir * i, y, Ramp_Shade(RAMP_COOLANT, i < 2 ? 11 : 6));
-            Canvas_Put(w, b.wall + 2, y, Ramp_Shade(RAMP_STEEL, 14));
+                Canvas_Put(w, from + b.inward * i, y, Ramp_Shade(RAMP_GOLD, i < 2 ? 13 : 8));
+            Canvas_Put(w, b.x + 2, y, Ramp_Shade(RAMP_GOLD, 14));
+        }
+    }
+    // The same marks on the rails' side of each tank.
+    for (int level = 1; level <= FLOOD_LEVELS; level++) {
+        int y = Flood_Surface_Row(level);
+        for (int i = 0; i < 3; i++) {
+            Canvas_Put(w, COLUMN_LEFT - 1 - i, y, Ramp_Shade(RAMP_GOLD, i < 1 ? 13 : 8));
+            Canvas_Put(w, COLUMN_RIGHT + 3 + i, y, Ramp_Shade(RAMP_GOLD, i < 1 ? 13 : 8));
         }
     }
 }
@@ -70,6 +173,11 @@ static void Column(Canvas& w)
             if (glow > 0.03f && ((x * 3 + y) % 4 == 0))
                 Canvas_Put(w, x, y, Ramp_Dither(RAMP_CYAN, glow + 0.05f, x, y));
         }
+    // The right tank's inner wall, beside its rail.
+    for (int y = 31; y < 240; y++) {
+        Canvas_Put(w, COLUMN_RIGHT + 1, y, Ramp_Shade(RAMP_STEEL, 4));
+        Canvas_Put(w, COLUMN_RIGHT + 2, y, Ramp_Shade(RAMP_STEEL, 2));
+    }
     // Pylon feet where the rails meet the top.
     for (int px : {189, 287}) {
         Draw_Rect(w, px - 3, 25, 8, 6, Ramp_Shade(RAMP_STEEL, 5));
@@ -78,29 +186,18 @@ static void Column(Canvas& w)
     }
 }
 
-// The shaft under the core, where the vent stands; only seen when play is halted:
-// ribbed walls going down into a glow.
-static void Vent_Shaft(Canvas& w)
+// Under the core, between the tanks: the reactor's pit, dark metal warmed from below,
+// its walls carrying the rails down to the floor.
+static void Reactor_Pit(Canvas& w)
 {
-    for (int y = 237; y < 442; y++)
-        for (int x = 176; x < 302; x++) {
-            float across = ((float)x - 176.0f) / 125.0f;
-            float depth = ((float)y - 237.0f) / 204.0f;
-            float glow = depth * depth * 0.42f;
-            uint8_t v;
-            if (x < 182 || x > 295) {
-                v = Ramp_Shade(RAMP_STEEL, x < 179 ? 7 : (x < 182 ? 4 : (x < 299 ? 3 : 1)));
-            } else if ((y - 250) % 24 < 3) {
-                v = Ramp_Shade(RAMP_STEEL, (y - 250) % 24 == 0 ? 8 : 2);  // a rib
-            } else {
-                // The glow rises in the middle; the sides, seen beside the vent, stay dark.
-                bool middle = x >= 192 && x < 286;
-                v = (glow > 0.12f && middle) ? Ramp_Dither(RAMP_FIRE, glow - 0.05f * std::fabs(across - 0.5f), x, y)
-                                             : Ramp_Dither(RAMP_STEEL, 0.12f - 0.06f * across, x, y);
-                // Grating bars in front of the glow, lit on their left edge.
-                if (middle && glow > 0.08f && (x - 192) % 9 < 2)
-                    v = Ramp_Shade(RAMP_STEEL, (x - 192) % 9 == 0 ? 5 : 1);
-            }
+    for (int y = 240; y < PANEL_TOP; y++)
+        for (int x = COLUMN_LEFT; x <= COLUMN_RIGHT + 2; x++) {
+            float warm = 0.5f - std::min(0.5f, (Vent_Distance(x, y) - VENT_RIM_R) / 40.0f);
+            uint8_t v = Ramp_Dither(RAMP_STEEL, 0.10f + 0.05f * (float)((y - 240) % 24 < 2), x, y);
+            if (warm > 0.1f && ((x + y) & 1))
+                v = Ramp_Dither(RAMP_FIRE, warm * 0.5f, x, y);
+            if (x < COLUMN_LEFT + 2 || x > COLUMN_RIGHT - 2)
+                v = Ramp_Shade(RAMP_STEEL, (x == COLUMN_LEFT || x == COLUMN_RIGHT - 1) ? 11 : (x > COLUMN_RIGHT ? 3 : 5));
             Canvas_Put(w, x, y, v);
         }
 }
@@ -143,6 +240,31 @@ static void Rings(Canvas& w)
                     val = 1.0f;
                 Canvas_Put(w, x, y, Ramp_Dither(RAMP_STEEL, val, x, y));
             }
+        }
+}
+
+// Each deadly cell opens onto the fire: a hot disc in a steel rim, cut through the ring.
+static void Vent_Fires(Canvas& w)
+{
+    for (int y = 240; y < PANEL_TOP; y++)
+        for (int x = 150; x < 330; x++) {
+            float d = Vent_Distance(x, y);
+            if (d >= VENT_RIM_R + 2.0f)
+                continue;
+            uint8_t v;
+            if (d < VENT_FIRE_R) {
+                float heat = 1.0f - d / VENT_FIRE_R;
+                float lick = 0.12f * std::sin((float)x * 0.9f + (float)y * 0.4f);
+                v = Ramp_Dither(RAMP_FIRE, 0.35f + 0.65f * heat + lick, x, y);
+            } else if (d < VENT_RIM_R) {
+                v = Ramp_Shade(RAMP_STEEL, d < VENT_FIRE_R + 1.0f ? 1 : 4);
+            } else {
+                // A red glow on the metal around the rim.
+                if (((x + y) & 1) == 0)
+                    continue;
+                v = Ramp_Shade(RAMP_FIRE, 3);
+            }
+            Canvas_Put(w, x, y, v);
         }
 }
 
@@ -276,17 +398,24 @@ static void Right_Panel(Canvas& w)
         Draw_Rect(w, 539, y + 1, 9, 1, Ramp_Shade(RAMP_SPACE, 4));
         Draw_Rect(w, 539, y + 31, 9, 1, Ramp_Shade(RAMP_SPACE, 4));
     }
-    // Gauges either side of the slot.
-    for (int side = 0; side < 2; side++) {
-        int gx = side == 0 ? 474 : 580;
-        for (int k = 0; k < 8; k++) {
-            int gy = 252 + k * 20;
-            Draw_Rect(w, gx, gy, 26, 12, Ramp_Shade(RAMP_STEEL, 1));
-            Draw_Rect(w, gx + 1, gy + 1, 24, 10, Ramp_Shade(RAMP_SPACE, 2));
-            int lit = (k * 5 + side * 3) % 7 + 4;
-            for (int i = 0; i < lit * 2 && i < 22; i += 2)
-                Draw_Rect(w, gx + 2 + i, gy + 3, 1, 6, Ramp_Shade(side ? RAMP_COOLANT : RAMP_CYAN, 8 + (i % 4)));
-        }
+    // Beside the slot, what the field's two dangers do, and the keys that leave play.
+    struct Note {
+        int x, y;
+        const char* lines[3];
+        uint8_t colour;
+    } notes[] = {
+        {448, 248, {"COOLANT", "AIR DRAINS", "NO THROWS"}, Ramp_Shade(RAMP_COOLANT, 13)},
+        {448, 318, {"VENT", "DEADLY", nullptr}, Ramp_Shade(RAMP_FIRE, 10)},
+        {562, 248, {"P", "PAUSE", nullptr}, Ramp_Shade(RAMP_CREAM, 13)},
+        {562, 298, {"ESC", "MENU", nullptr}, Ramp_Shade(RAMP_CREAM, 13)},
+    };
+    for (const Note& n : notes) {
+        int lines = n.lines[2] ? 3 : 2;
+        int h = 6 + 10 * lines, wdt = n.x < 500 ? 78 : 68;
+        Draw_Bevel(w, n.x - 4, n.y - 4, wdt, h, 1, Ramp_Shade(RAMP_STEEL, 1), Ramp_Shade(RAMP_STEEL, 0),
+                   Ramp_Shade(RAMP_STEEL, 6), true);
+        for (int k = 0; k < lines; k++)
+            Draw_Small_Caps(w, n.x, n.y + 10 * k, n.lines[k], k == 0 ? n.colour : Ramp_Shade(RAMP_STEEL, 12));
     }
 }
 
@@ -297,10 +426,14 @@ static void Bottom_Panel(Canvas& w)
             Canvas_Put(w, x, y, Ramp_Dither(RAMP_STEEL, 0.16f + 0.04f * (float)(SCREEN_H - y) / 38.0f, x, y));
     Draw_Rect(w, 0, PANEL_TOP, SCREEN_W, 1, Ramp_Shade(RAMP_STEEL, 10));
     Draw_Rect(w, 0, PANEL_TOP + 1, SCREEN_W, 1, Ramp_Shade(RAMP_STEEL, 6));
-    // Two troughs for the pips, 600 pixels of meter from x 29.
+    // Two troughs for the pips, 600 pixels of meter from x 29: the time's dark, so its
+    // green, yellow and red glow; the air's a light grey that its dark blue, blue and
+    // light blue all stand out from.
     for (int row = 0; row < 2; row++) {
         int y = row == 0 ? 450 : 465;
-        Draw_Rect(w, 27, y - 2, 604, 11, Ramp_Shade(RAMP_STEEL, 0));
+        uint8_t face = row == 0 ? Ramp_Shade(RAMP_STEEL, 0) : Ramp_Shade(RAMP_GREY, 7);
+        Draw_Rect(w, 27, y - 2, 604, 11, face);
+        Draw_Rect(w, 27, y - 2, 604, 1, Ramp_Shade(RAMP_STEEL, row == 0 ? 0 : 3));
         Draw_Rect(w, 27, y + 9, 604, 1, Ramp_Shade(RAMP_STEEL, 7));
         Draw_Rect(w, 630, y - 2, 1, 12, Ramp_Shade(RAMP_STEEL, 7));
         for (int k = 0; k <= 10; k++)
@@ -310,17 +443,33 @@ static void Bottom_Panel(Canvas& w)
     Draw_Small_Caps(w, 6, 465, "AIR", Ramp_Shade(RAMP_CYAN, 12));
 }
 
-Canvas Gen_World(void)
+Canvas Gen_World_Dry(void)
 {
     Canvas w = Canvas_Make(SCREEN_W, SCREEN_H, 0);
     Draw_Space(w, 0, 0, FIELD_RIGHT, PANEL_TOP, 7u, 420);
-    Basins(w);
+    Tank_Walls(w);
     Column(w);
-    Vent_Shaft(w);
+    Reactor_Pit(w);
     Rings(w);
+    Vent_Fires(w);
     Core(w);
     Top_Strip(w);
     Right_Panel(w);
     Bottom_Panel(w);
+    return w;
+}
+
+// The lower half is the coolant's pool, the flood at level 0, left and right of the pit.
+Canvas Gen_World(void)
+{
+    Canvas dry = Gen_World_Dry();
+    Canvas w = dry;
+    const int surface = Flood_Surface_Row(0);
+    for (int y = surface; y < PANEL_TOP; y++)
+        for (int x = 0; x < FIELD_RIGHT; x++) {
+            if (!Flood_Side(x) || Vent_Distance(x, y) < VENT_RIM_R + 2.0f)
+                continue;
+            Canvas_Put(w, x, y, y == surface ? Coolant_Surface(x) : Coolant_Over(dry, x, y));
+        }
     return w;
 }

@@ -7,7 +7,14 @@
 const char* const RUNNER_USAGE =
     "usage: zonkar-headless --data DIR [--script FILE] [--start-tick N] [--max-ms N] [--max-presents N]\n"
     "                       [--trace FILE] [--sounds FILE] [--shots DIR] [--shot-at P1,P2,...] [--shot-ms T1,T2,...]\n"
-    "                       [--audio-out FILE] [--palette-log FILE] [--close-ms N]\n";
+    "                       [--audio-out FILE] [--palette-log FILE] [--close-ms N]\n"
+    "\n"
+    "The script (--script): one change of keys a line, \"WHEN KEY...\", # starts a comment.\n"
+    "  WHEN  t<ms> after the start, or p<n> right after the n-th picture (from 1)\n"
+    "  KEY   +NAME down, -NAME up; NAME as in DIK_NAME: ESCAPE, LEFT, SPACE, P, ...\n"
+    "A key down across a keyboard read is held for it. \"+NAME -NAME\" on one line is a tap:\n"
+    "the next read sees the key down once, the read after it up (pN +LEFT -LEFT is one frame's\n"
+    "press of LEFT in the next play frame).\n";
 
 // A decimal number of 0..4294967295, digits only.
 static int Parse_U32(const char* text, uint32_t* out)

@@ -1,0 +1,10 @@
+# The SDL device's own figures: a sound's way from Sound_Play to the audio device.
+if(TARGET zonkar)
+  file(GLOB ZONKAR_BENCH_SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/sdl/*.cpp)
+  add_executable(bench_sound_latency ${CMAKE_CURRENT_SOURCE_DIR}/sound_latency.cpp ${ZONKAR_BENCH_SDL_SOURCES})
+  target_link_libraries(bench_sound_latency PRIVATE zonkar_core zonkar_devkit PkgConfig::SDL2)
+  if(X11_FOUND)
+    target_link_libraries(bench_sound_latency PRIVATE PkgConfig::X11)
+    target_compile_definitions(bench_sound_latency PRIVATE ZONKAR_X11=1)
+  endif()
+endif()
