@@ -24,8 +24,8 @@ if(TARGET zonkar AND X11_FOUND AND ZONKAR_XVFB AND ZONKAR_XDOTOOL AND ZONKAR_XWD
 
   if(ZONKAR_SANITIZE)
     # The SDL program once under the sanitizers: the first session, where any report or
-    # leak of ours ends the program with another exit code. The system's display and sound
-    # libraries keep what they allocate until the end.
+    # leak of ours ends the program with another exit code. The message bus library SDL
+    # reaches keeps what it allocates until the end (window/lsan.supp).
     add_test(NAME window.sanitized
       COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/real_window.sh
         $<TARGET_FILE:zonkar> $<TARGET_FILE:zonkar-headless> ${CMAKE_BINARY_DIR}/data
@@ -39,6 +39,9 @@ if(TARGET zonkar AND X11_FOUND AND ZONKAR_XVFB AND ZONKAR_XDOTOOL AND ZONKAR_XWD
         $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close>)
     # Its own X server and a real clock, a window manager for a while, and every SDL path.
     set_tests_properties(window.real_window PROPERTIES LABELS "sdl;window" TIMEOUT 180)
+    add_test(NAME window.no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/no_display.sh
+      $<TARGET_FILE:zonkar> ${CMAKE_BINARY_DIR}/data)
+    set_tests_properties(window.no_display PROPERTIES LABELS "sdl;window" TIMEOUT 60)
   endif()
 elseif(ZONKAR_SDL)
   message(STATUS "The real-window test needs Xvfb, xdotool, xwd and Xlib; it is not registered")

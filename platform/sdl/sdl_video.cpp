@@ -97,6 +97,15 @@ int Dev_Open_Window(const char* title, int width, int height)
         fprintf(stderr, "zonkar: cannot open the display: %s\n", SDL_GetError());
         return 0;
     }
+    // With no display at all SDL falls back on a driver that shows nothing, and the game
+    // would run unseen; only a player who names such a driver gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        fprintf(stderr, "zonkar: cannot open the display: no display found (is DISPLAY set?)\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 0;
+    }
     // The window's size is the player's; the picture stays width x height.
     int scale = chosen_scale > 1 ? chosen_scale : 1;
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
