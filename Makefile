@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 
 # Debian packages the build, the tests and the benchmarks need.
 PACKAGES = cmake g++ make pkg-config python3 libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-           libbenchmark-dev xvfb xdotool x11-apps imagemagick time \
+           libbenchmark-dev xvfb xdotool x11-apps x11-utils openbox imagemagick time \
            desktop-file-utils appstream lintian dpkg-dev file
 
 # The Windows programs: Debian's mingw-w64 cross compiler, GoogleTest's sources, and
@@ -72,7 +72,8 @@ package: data
 	cd $(BUILD) && cpack -G DEB
 
 # The suite, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# where any report fails the run. The real-window tests run in the first build only.
+# where any report fails the run. The whole real-window test runs in the first build; the
+# sanitizer build runs the SDL program through its first session only.
 # The Windows programs are tested too: their own unit tests under Wine, and the Linux
 # build's whole-program and real-window suites driven against them (label windows).
 test: build windows
@@ -101,7 +102,7 @@ references: build
 	ZONKAR_RENEW_PICTURES=1 $(BUILD)/tests/picture_unit_tests
 
 asan-build: deps
-	cmake -S . -B $(ASAN_BUILD) -DZONKAR_SANITIZE=ON -DZONKAR_SDL=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DZONKAR_SANITIZE=ON -DZONKAR_SDL=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # 100,000 play frames under AddressSanitizer.

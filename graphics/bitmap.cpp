@@ -114,11 +114,17 @@ static int Load_Into(BitmapFile* bitmap, const char* file_name)
     if (data_bytes < data_needed || data_bytes > BITMAP_MAX_BYTES)
         return Fail(file);
 
+    // The colour table holds the biClrUsed entries the header declares (0 meaning all
+    // 256); the entries it does not store are cleared.
+    const uint32_t used = info->biClrUsed;
+    const int entries = depth == 8 ? (used && used < 256 ? (int)used : 256) : 0;
+    const int64_t table_bytes = 4 * (int64_t)entries;
     if (depth == 8) {
         uint8_t table[COLOUR_TABLE_BYTES];
-        if (!Read_Exactly(file, table, sizeof(table)))
+        if (!Read_Exactly(file, table, (uint32_t)table_bytes))
             return Fail(file);
-        for (int i = 0; i < 256; i++) {
+        memset(bitmap->palette, 0, sizeof bitmap->palette);
+        for (int i = 0; i < entries; i++) {
             bitmap->palette[i].peRed = table[4 * i + 2];
             bitmap->palette[i].peGreen = table[4 * i + 1];
             bitmap->palette[i].peBlue = table[4 * i];
@@ -127,10 +133,7 @@ static int Load_Into(BitmapFile* bitmap, const char* file_name)
     }
 
     // The pixel data is the last data_bytes bytes of the file, and lies behind the headers
-    // and the colour table the file says it stores (biClrUsed entries, 0 meaning all 256).
-    // A shorter table leaves pixels inside the 1024 bytes read as the table.
-    const uint32_t used = info->biClrUsed;
-    const int64_t table_bytes = depth == 8 ? 4 * (int64_t)(used && used < 256 ? used : 256) : 0;
+    // and the colour table.
     const int64_t headers_end = FILE_HEADER_BYTES + INFO_HEADER_BYTES + table_bytes;
     if (File_Seek(file, -data_bytes, FILE_FROM_END) < headers_end)
         return Fail(file);

@@ -457,6 +457,11 @@ int DD_Visible_Picture(const uint8_t** pixels, int32_t* pitch, const PALETTEENTR
     return 1;
 }
 
+int DD_Visible_Locked(void)
+{
+    return dd_object.primary && dd_object.primary->locked;
+}
+
 int DD_Visible_Rgb(uint8_t* rgb_out)
 {
     const uint8_t* pixels;

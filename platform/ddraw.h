@@ -119,5 +119,8 @@ int Gdi_Text_Out(DDContext* dc, int x, int y, const char* text, int length);
 int DD_Visible_Picture(const uint8_t** pixels, int32_t* pitch, const PALETTEENTRY** palette);
 // Counts every change of the visible picture: flips, writes to the primary, palette changes.
 uint32_t DD_Visible_Serial(void);
+// 1 while the primary is locked: what is written through the lock shows at once, as on
+// the real screen, so the picture may change with no change of the serial.
+int DD_Visible_Locked(void);
 // The visible picture as 640x480 RGB bytes (3 per pixel, rows top first).
 int DD_Visible_Rgb(uint8_t* rgb_out);

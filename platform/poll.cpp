@@ -1,4 +1,5 @@
-// The platform poll: the device runs, a changed picture is shown, a close request is seen to.
+// The platform poll: the device runs, a changed picture (or a locked one, which may have
+// changed) is shown, a close request is seen to.
 #include "platform/poll.h"
 
 #include "platform/ddraw.h"
@@ -13,7 +14,7 @@ static uint32_t shown_serial;
 static void Show_Changed_Picture(void)
 {
     uint32_t serial = DD_Visible_Serial();
-    if (shown_any && serial == shown_serial)
+    if (shown_any && serial == shown_serial && !DD_Visible_Locked())
         return;
     const uint8_t* pixels = nullptr;
     int32_t pitch = 0;

@@ -1,6 +1,6 @@
 # The whole program through the headless runner, on data sets the tests write
 # themselves: the intro, the screen flow, missing files, an unwritable directory.
-# One driver program; each test is its own ctest entry so they run in parallel.
+# One driver program.
 set(ZONKAR_APP_RUN_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/shell/app_runs.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/scenario_support.cpp
@@ -15,24 +15,9 @@ target_compile_definitions(app_runs PRIVATE
   ZONKAR_RUNNER="$<TARGET_FILE:zonkar-headless>")
 add_dependencies(app_runs zonkar-headless)
 
-set(ZONKAR_APP_RUNS
-  IntroRuns.NoKeyRunsEveryStepAndTheLogHoldsThreeEntries
-  IntroRuns.EscapePaths
-  IntroRuns.EscapeDuringTheClosingSoundLeavesItPlaying
-  FlowRuns.KeysHeldTogether
-  FlowRuns.OptionsNotHelpIsShownForOAndH
-  FlowRuns.FirstPlayFrameContinuesTheGameSetUpBeforeTheMenu
-  FlowRuns.EscapeAndPauseCounters
-  FlowRuns.PauseShowsOnlyTheWorldAndItsText
-  FlowRuns.HelpAndOptionsReturnToTheMenu
-  MissingFiles.EachIsLoggedAndTheRunGoesOnWithoutIt
-  MissingFiles.AnAnimationFileLeavesItsFramesEmpty
-  MissingFiles.ASplashOfTheWrongSizeIsRefused
-  ReadOnlyDirectory.EndsAtOnceWithNoLogNoPictureAndNoSound)
-foreach(run ${ZONKAR_APP_RUNS})
-  add_test(NAME app.${run} COMMAND app_runs --gtest_filter=${run})
-  # A filter that matched nothing would pass; only a passed (or skipped) test counts.
-  set_tests_properties(app.${run} PROPERTIES LABELS "app;whole" TIMEOUT 300
-    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\."
-    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\] 1 test")
-endforeach()
+# Every TEST in the driver is found by asking it, so none can be left out; each is its
+# own ctest entry (app.Suite.Name) so they run in parallel. One label only: this
+# CMake splits a list of labels given here into separate properties.
+include(GoogleTest)
+gtest_discover_tests(app_runs TEST_PREFIX app. DISCOVERY_MODE PRE_TEST
+  PROPERTIES LABELS app TIMEOUT 300)

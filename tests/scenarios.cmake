@@ -9,7 +9,7 @@ if(TARGET test_runner)
   target_link_libraries(test_runner PRIVATE PkgConfig::PNG)
 endif()
 
-# One driver program; each scenario is its own ctest test so they run in parallel.
+# One driver program for the scenarios.
 file(GLOB ZONKAR_SCENARIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/*.cpp)
 add_executable(scenario_tests ${ZONKAR_SCENARIO_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/support/test_support.cpp)
 target_include_directories(scenario_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -23,21 +23,8 @@ if(TARGET zonkar_data)
   add_dependencies(scenario_tests zonkar_data)
 endif()
 
-set(ZONKAR_SCENARIOS
-  RunnerInterface.UsageErrorsExitWithTwo
-  RunnerInterface.ScriptErrorsNameTheirLine
-  RunnerInterface.PresentLimitEndsWithEveryOutputComplete
-  RunnerInterface.TimeLimitEndsWithEveryOutputComplete
-  Scenario.WinsALevelAndStartsTheNext
-  Scenario.LosesToTheTimeMeterThenStartsANewGame
-  Scenario.QuitsFromTheMenuWithACleanLog
-  Scenario.TickWrapDuringTheIntroChangesNothing
-  Scenario.TickWrapDuringPlayChangesNothing
-  Scenario.SameScriptSameRun
-  Scenario.ATapOnOneScriptLineIsOneFramesPress)
-foreach(scenario ${ZONKAR_SCENARIOS})
-  add_test(NAME scenario.${scenario} COMMAND scenario_tests --gtest_filter=${scenario})
-  # A filter that matched nothing would pass; only a passed test counts.
-  set_tests_properties(scenario.${scenario} PROPERTIES LABELS "scenario;long" TIMEOUT 600
-    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
-endforeach()
+# Every TEST in the driver is found by asking it; each is its own ctest entry
+# (scenario.Suite.Name) so they run in parallel.
+include(GoogleTest)
+gtest_discover_tests(scenario_tests TEST_PREFIX scenario. DISCOVERY_MODE PRE_TEST
+  PROPERTIES LABELS scenario TIMEOUT 600)

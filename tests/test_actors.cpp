@@ -546,19 +546,22 @@ TEST_F(Actors, TurnKeepsRecordsAndGridInAgreement)
 
 TEST_F(Actors, TurnLeavesACentrePlayerAlone)
 {
-    Set_Up_Level(8);
+    Rules_Empty_Field();
+    // Rings 1 and 3 turn toward higher sectors, ring 2 toward lower, each wrapping.
+    const struct {
+        int ring, before, after;
+    } moves[] = {{1, 15, 0}, {1, 3, 4}, {2, 0, 15}, {2, 9, 8}, {3, 7, 8}, {3, 15, 0}};
+    for (int i = 0; i < 6; i++)
+        Rules_Put_Enemy(i, moves[i].ring, moves[i].before);
     Rules_Put_Player(0, 13);
     game_state.facing_frame = 11;   // not what his sector would give
-    int sector_before[ENEMY_COUNT];
-    for (int i = 0; i < ENEMY_COUNT; i++)
-        sector_before[i] = enemies[i].sector;
     Rings_Turn();
     EXPECT_EQ(game_state.player_sector, 13);
     EXPECT_EQ(player_sprite.x, 224.0f);
     EXPECT_EQ(player_sprite.y, 207.0f);
     EXPECT_EQ(game_state.facing_frame, 11);
-    for (int i = 0; i < ENEMY_COUNT; i++)
-        EXPECT_EQ(enemies[i].sector, Ring_Step(enemies[i].ring, sector_before[i]));
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(enemies[i].sector, moves[i].after) << "ring " << moves[i].ring << " sector " << moves[i].before;
 }
 
 TEST_F(Actors, TurnCarriesThePlayerWhateverThePhase)

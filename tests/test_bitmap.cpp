@@ -28,7 +28,7 @@ void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x)
 // reserved 7), then the data. size_image < 0 means "the data's length".
 const uint8_t default_data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
 
-struct BmpSpec {
+struct BmpFields {
     int32_t width = 4;
     int32_t height = 2;
     int bits = 8;
@@ -37,7 +37,7 @@ struct BmpSpec {
     uint16_t magic = 0x4D42;
 };
 
-std::vector<uint8_t> Bmp_Bytes(const BmpSpec& s)
+std::vector<uint8_t> Bmp_Bytes(const BmpFields& s)
 {
     size_t table = s.bits == 8 ? 1024 : 0;
     std::vector<uint8_t> v(54 + table, 0);
@@ -77,7 +77,7 @@ std::vector<uint8_t> Pixels(const BitmapFile& b, size_t count)
 TEST(Bitmap, EightBitRowsComeTopFirstWithTheColourTableAsAPalette)
 {
     BitmapFile b = {};
-    ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(BmpSpec{})).c_str()), 1);
+    ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(BmpFields{})).c_str()), 1);
     EXPECT_EQ(b.info_header.biWidth, 4);
     EXPECT_EQ(b.info_header.biHeight, 2);
     EXPECT_EQ(b.info_header.biBitCount, 8);
@@ -96,7 +96,7 @@ TEST(Bitmap, EightBitRowsComeTopFirstWithTheColourTableAsAPalette)
 
 TEST(Bitmap, SixteenBitValuesAreKeptAndOnlyTheRowsReversed)
 {
-    BmpSpec s;
+    BmpFields s;
     s.bits = 16;
     s.width = 2;
     s.height = 3;
@@ -119,7 +119,7 @@ TEST(Bitmap, AShortColourTableStillFindsThePixelsFromTheEnd)
     };
     const Case cases[] = {{32, 32, 16}, {64, 16, 2}, {40, 30, 200}};
     for (const Case& c : cases) {
-        BmpSpec s;
+        BmpFields s;
         s.width = c.width;
         s.height = c.height;
         s.data.clear();
@@ -139,6 +139,52 @@ TEST(Bitmap, AShortColourTableStillFindsThePixelsFromTheEnd)
     }
 }
 
+// A picture smaller than a full table, with only the colours it uses: the loader reads
+// the biClrUsed entries the header declares and clears the others, whatever follows the
+// table in the file. Table entry i is blue i, green 2i, red 3i (their low bytes).
+TEST(Bitmap, AShortTableIsReadAsDeclaredAndTheRestCleared)
+{
+    struct Case {
+        int32_t width, height;
+        uint32_t colours;
+    };
+    const Case cases[] = {{4, 2, 2}, {8, 8, 16}, {3, 1, 1}, {40, 30, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", " << c.colours << " colours");
+        BmpFields s;
+        s.width = c.width;
+        s.height = c.height;
+        s.data.clear();
+        for (int r = 0; r < c.height; r++)   // bottom row first; rows whole multiples of 4 bytes
+            for (int x = 0; x < c.width; x++)
+                s.data.push_back((uint8_t)(0xE0 + (r + x) % 16));
+        s.data.resize((size_t)((c.width + 3) / 4 * 4) * (size_t)c.height, 0xEE);
+        std::vector<uint8_t> bytes = Bmp_Bytes(s);
+        bytes.erase(bytes.begin() + 54 + 4 * c.colours, bytes.begin() + 54 + 1024);
+        Put32(bytes, 2, (uint32_t)bytes.size());
+        Put32(bytes, 10, 54 + 4 * c.colours);
+        Put32(bytes, 46, c.colours);
+        BitmapFile b = {};
+        ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(bytes).c_str()), 1);
+        if (c.width % 4 == 0) {
+            EXPECT_EQ(b.pixels[0], 0xE0 + (c.height - 1) % 16) << "the top row comes first";
+            EXPECT_EQ(b.pixels[(size_t)c.width * c.height - 1], 0xE0 + (c.width - 1) % 16);
+        }
+        for (uint32_t i = 0; i < 256; i++) {
+            const PALETTEENTRY& e = b.palette[i];
+            if (i < c.colours) {
+                EXPECT_EQ(e.peBlue, i) << "entry " << i;
+                EXPECT_EQ(e.peGreen, (2 * i) & 0xFF) << "entry " << i;
+                EXPECT_EQ(e.peRed, (3 * i) & 0xFF) << "entry " << i;
+                EXPECT_EQ(e.peFlags, PC_NOCOLLAPSE) << "entry " << i;
+            } else {
+                EXPECT_EQ(e.peRed | e.peGreen | e.peBlue | e.peFlags, 0) << "entry " << i << " not cleared";
+            }
+        }
+        Bitmap_Unload_File(&b);
+    }
+}
+
 // One 24-bit pixel blue 0x10, green 0x20, red 0xF8, by the display's pixel format.
 TEST(Bitmap, TwentyFourBitPixelsBecomeTheDisplaysSixteenBitLayout)
 {
@@ -150,7 +196,7 @@ TEST(Bitmap, TwentyFourBitPixelsBecomeTheDisplaysSixteenBitLayout)
     const int saved = display.pixel_format;
     for (const Case& c : cases) {
         display.pixel_format = c.pixel_format;
-        BmpSpec s;
+        BmpFields s;
         s.bits = 24;
         s.width = 1;
         s.height = 1;
@@ -170,7 +216,7 @@ TEST(Bitmap, TwentyFourBitRowsAreReversedAfterConversion)
 {
     const int saved = display.pixel_format;
     display.pixel_format = 16;
-    BmpSpec s;
+    BmpFields s;
     s.bits = 24;
     s.width = 1;
     s.height = 2;
@@ -193,8 +239,8 @@ TEST(Bitmap, RefusedFilesLeaveThePictureAsItWas)
         const char* what;
         std::vector<uint8_t> bytes;
     };
-    auto spec = [](auto change) {
-        BmpSpec s;
+    auto fields = [](auto change) {
+        BmpFields s;
         change(s);
         return Bmp_Bytes(s);
     };
@@ -203,28 +249,36 @@ TEST(Bitmap, RefusedFilesLeaveThePictureAsItWas)
         return v;
     };
     std::vector<Case> cases = {
-        {"depth 1", spec([](BmpSpec& s) { s.bits = 1; })},
-        {"depth 4", spec([](BmpSpec& s) { s.bits = 4; })},
-        {"depth 32", spec([](BmpSpec& s) { s.bits = 32; s.data.resize(32); })},
-        {"magic MB", spec([](BmpSpec& s) { s.magic = 0x424D; })},
-        {"magic BA", spec([](BmpSpec& s) { s.magic = 0x4142; })},
-        {"size smaller than the rows", spec([](BmpSpec& s) { s.size_image = 7; })},
-        {"width 0", spec([](BmpSpec& s) { s.width = 0; })},
-        {"height 0", spec([](BmpSpec& s) { s.height = 0; })},
-        {"negative width", spec([](BmpSpec& s) { s.width = -4; })},
-        {"negative height (top row first)", spec([](BmpSpec& s) { s.height = -2; })},
-        {"absurd size", spec([](BmpSpec& s) { s.width = 100000; s.height = 100000; })},
-        {"absurd 24-bit size", spec([](BmpSpec& s) { s.bits = 24; s.width = 1 << 30; s.height = 1 << 30; })},
-        {"data size beyond the cap", spec([](BmpSpec& s) { s.size_image = 0xFFFFFFF0u; })},
-        {"data longer than the file", spec([](BmpSpec& s) { s.size_image = 2000; })},
-        {"more rows than data", spec([](BmpSpec& s) { s.height = 300; s.size_image = 0; })},
-        {"cut inside the file header", cut(Bmp_Bytes(BmpSpec{}), 10)},
-        {"cut inside the info header", cut(Bmp_Bytes(BmpSpec{}), 40)},
-        {"cut inside the colour table", cut(Bmp_Bytes(BmpSpec{}), 600)},
-        {"cut inside the pixels", cut(Bmp_Bytes(BmpSpec{}), 54 + 1024 + 5)},
+        {"depth 1", fields([](BmpFields& s) { s.bits = 1; })},
+        {"depth 4", fields([](BmpFields& s) { s.bits = 4; })},
+        {"depth 32", fields([](BmpFields& s) { s.bits = 32; s.data.resize(32); })},
+        {"magic MB", fields([](BmpFields& s) { s.magic = 0x424D; })},
+        {"magic BA", fields([](BmpFields& s) { s.magic = 0x4142; })},
+        {"size smaller than the rows", fields([](BmpFields& s) { s.size_image = 7; })},
+        {"width 0", fields([](BmpFields& s) { s.width = 0; })},
+        {"height 0", fields([](BmpFields& s) { s.height = 0; })},
+        {"negative width", fields([](BmpFields& s) { s.width = -4; })},
+        {"negative height (top row first)", fields([](BmpFields& s) { s.height = -2; })},
+        {"absurd size", fields([](BmpFields& s) { s.width = 100000; s.height = 100000; })},
+        {"absurd 24-bit size", fields([](BmpFields& s) { s.bits = 24; s.width = 1 << 30; s.height = 1 << 30; })},
+        {"data size beyond the cap", fields([](BmpFields& s) { s.size_image = 0xFFFFFFF0u; })},
+        {"data longer than the file", fields([](BmpFields& s) { s.size_image = 2000; })},
+        {"more rows than data", fields([](BmpFields& s) { s.height = 300; s.size_image = 0; })},
+        {"cut inside the file header", cut(Bmp_Bytes(BmpFields{}), 10)},
+        {"cut inside the info header", cut(Bmp_Bytes(BmpFields{}), 40)},
+        {"cut inside the colour table", cut(Bmp_Bytes(BmpFields{}), 600)},
+        {"cut inside the pixels", cut(Bmp_Bytes(BmpFields{}), 54 + 1024 + 5)},
         {"empty file", {}},
+        {"16-colour table, cut inside the table", [&] {
+             BmpFields s;
+             s.data.clear();
+             std::vector<uint8_t> v = Bmp_Bytes(s);
+             v.resize(54 + 40);
+             Put32(v, 46, 16);
+             return v;
+         }()},
         {"16-colour table, cut inside the pixels", [&] {
-             BmpSpec s;
+             BmpFields s;
              s.width = 32;
              s.height = 32;
              s.data.assign(1024, 5);
@@ -234,7 +288,7 @@ TEST(Bitmap, RefusedFilesLeaveThePictureAsItWas)
              return cut(v, v.size() - 10);
          }()},
     };
-    BmpSpec old;
+    BmpFields old;
     old.data = {9, 9, 9, 9, 8, 8, 8, 8};
     for (const Case& c : cases) {
         BitmapFile b = {};
@@ -257,7 +311,7 @@ TEST(Bitmap, RefusedFilesLeaveThePictureAsItWas)
 
 TEST(Bitmap, ASizeOfZeroIsWorkedOutFromTheRows)
 {
-    BmpSpec s;
+    BmpFields s;
     s.size_image = 0;
     BitmapFile b = {};
     ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(s)).c_str()), 1);
@@ -268,8 +322,8 @@ TEST(Bitmap, ASizeOfZeroIsWorkedOutFromTheRows)
 TEST(Bitmap, UnloadEmptiesThePixelsAndKeepsHeadersAndPalette)
 {
     BitmapFile b = {};
-    ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(BmpSpec{})).c_str()), 1);
-    BmpSpec second;
+    ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(BmpFields{})).c_str()), 1);
+    BmpFields second;
     second.width = 8;
     second.height = 1;
     ASSERT_EQ(Bitmap_Load_File(&b, Write_Bmp(Bmp_Bytes(second)).c_str()), 1);

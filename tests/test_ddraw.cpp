@@ -11,6 +11,7 @@
 #include "graphics_support.h"
 #include "platform/ddraw.h"
 #include "platform/headless/headless.h"
+#include "platform/poll.h"
 
 namespace {
 
@@ -186,6 +187,52 @@ TEST(DisplayStandIn, TheVisibleSerialMovesExactlyWhenThePictureCanChange)
         c.action();
         EXPECT_EQ(DD_Visible_Serial() != before, c.moves) << c.what;
     }
+}
+
+// What the device was last handed, pixel (3, 2) of it.
+std::vector<uint8_t> shown_pixels;
+void Note_Shown(const uint8_t* pixels, int32_t pitch, const PALETTEENTRY palette[256])
+{
+    (void)palette;
+    shown_pixels.push_back(pixels[2 * pitch + 3]);
+}
+
+void Flip_With_Pixel(StandIn& d, uint8_t value)
+{
+    uint8_t* back = nullptr;
+    int32_t pitch = 0;
+    ASSERT_EQ(DD_Surface_Lock(d.back, &back, &pitch), DD_OK);
+    back[2 * pitch + 3] = value;
+    DD_Surface_Unlock(d.back);
+    ASSERT_EQ(DD_Surface_Flip(d.primary), DD_OK);
+}
+
+// A picture the device defers is offered at every poll until it is shown, then no more;
+// what is shown then is the newest picture, not the one first refused.
+TEST(DisplayStandIn, ADeferredPictureIsOfferedAgainUntilShown)
+{
+    StandIn& d = Stand_In();
+    Headless_Reset(0);
+    Plat_Poll();   // whatever an earlier test left is shown
+    shown_pixels.clear();
+    Headless_Set_Show_Hook(Note_Shown);
+    const uint32_t offered = Headless_Offer_Count(), shown = Headless_Shown_Count();
+
+    Flip_With_Pixel(d, 41);
+    Headless_Defer_Presents(2);
+    Plat_Poll();
+    Plat_Poll();
+    EXPECT_EQ(Headless_Offer_Count(), offered + 2);
+    EXPECT_EQ(Headless_Shown_Count(), shown) << "shown while the device deferred";
+    Flip_With_Pixel(d, 42);   // a newer picture while the first waits
+    Plat_Poll();
+    EXPECT_EQ(Headless_Offer_Count(), offered + 3);
+    EXPECT_EQ(Headless_Shown_Count(), shown + 1);
+    EXPECT_EQ(shown_pixels, std::vector<uint8_t>{42});
+    for (int i = 0; i < 5; i++)
+        Plat_Poll();
+    EXPECT_EQ(Headless_Offer_Count(), offered + 3) << "an unchanged picture offered again";
+    Headless_Set_Show_Hook(nullptr);
 }
 
 TEST(DisplayStandIn, APaletteChangeRecoloursThePictureWithoutARedraw)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,25 @@
 
 namespace {
 
-// The record as the program starts, before anything opens it.
-const Display initial_display = display;
+std::string palette_dir;
 
+// The record is scribbled first, so that every field the tests read afterwards was set
+// by the open and is not a value the record happened to start with.
 void Open_Once(void)
 {
     static int opened = 0;
     if (opened)
         return;
     opened = 1;
-    ASSERT_FALSE(Graphics_Enter_Palette_Dir("display").empty());
+    palette_dir = Graphics_Enter_Palette_Dir("display");
+    ASSERT_FALSE(palette_dir.empty());
     main_window = Graphics_Test_Window();
+    display.screen_width = display.screen_height = display.screen_bpp = 3;
+    display.windowed = 5;
+    display.pixel_format = 99;
+    display.min_clip_x = display.min_clip_y = 50;
+    display.max_clip_x = display.max_clip_y = 7;
+    memset(display.shadow_palette, 0x77, sizeof display.shadow_palette);
     ASSERT_EQ(DDraw_Open_Display(640, 480, 8, 0), 1);
 }
 
@@ -43,31 +52,19 @@ bool Same(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-TEST(Display, StartsWithItsInitialValues)
-{
-    const Display& d = initial_display;
-    EXPECT_EQ(d.screen_width, 640);
-    EXPECT_EQ(d.screen_height, 480);
-    EXPECT_EQ(d.screen_bpp, 8);
-    EXPECT_EQ(d.pixel_format, 16);
-    EXPECT_EQ(d.windowed, 0);
-    EXPECT_EQ(d.min_clip_x, 0);
-    EXPECT_EQ(d.min_clip_y, 0);
-    EXPECT_EQ(d.max_clip_x, 639);
-    EXPECT_EQ(d.max_clip_y, 479);
-    EXPECT_EQ(d.ddraw, nullptr);
-    EXPECT_EQ(d.lpddsprimary, nullptr);
-    EXPECT_EQ(d.front_memory, nullptr);
-    EXPECT_EQ(d.back_pitch, 0);
-}
-
 TEST(Display, OpensFullScreenWithThePaletteFileAndClearedSurfaces)
 {
     Open_Once();
     EXPECT_NE(display.lpddsprimary, nullptr);
     EXPECT_NE(display.back_buffer, nullptr);
     EXPECT_NE(display.palette, nullptr);
+    EXPECT_EQ(display.screen_width, 640);
+    EXPECT_EQ(display.screen_height, 480);
+    EXPECT_EQ(display.screen_bpp, 8);
+    EXPECT_EQ(display.windowed, 0);
     EXPECT_EQ(display.pixel_format, 8);
+    EXPECT_EQ(display.min_clip_x, 0);
+    EXPECT_EQ(display.min_clip_y, 0);
     EXPECT_EQ(display.max_clip_x, 639);
     EXPECT_EQ(display.max_clip_y, 479);
 
@@ -275,10 +272,16 @@ TEST(Display, PaletteFileStoresLowBytesAndStopsAtTheFirstMissingNumber)
     EXPECT_EQ(out[0].peRed, 9);
 }
 
-TEST(Display, TheDiagnosticLogIsNeverOpen)
+// The open writes its two diagnostic lines to a log nothing opens: the working folder
+// keeps only the palette file, and a line written later goes nowhere either.
+TEST(Display, OpeningWritesNoFile)
 {
+    Open_Once();
     EXPECT_EQ(Gfx_Log("\npixel format = %d", 16), 0);
-    EXPECT_EQ(Gfx_Log(nullptr), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(palette_dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"PALDATAZonkar.PAL"});
 }
 
 }  // namespace

@@ -120,4 +120,30 @@ TEST(Keyboard, AHoldIsSeenWhileItLastsATapOnce)
     EXPECT_EQ(KeyboardState[DIK_Q], 0);
 }
 
+// The game sees the keys as they were at its last read: the device may change in
+// between, KeyboardState holds still until the next read. A key held across many
+// reads is seen in each.
+TEST(Keyboard, KeysChangeOnlyAtARead)
+{
+    App_Open_Devices();
+    Headless_Reset(0);
+    ASSERT_EQ(Keyboard_Read(), 1);
+    Headless_Set_Key(DIK_SPACE, 1);
+    EXPECT_EQ(KeyboardState[DIK_SPACE], 0) << "seen before a read";
+    for (int i = 0; i < 5; i++) {
+        EXPECT_EQ(Keyboard_Read(), 1);
+        EXPECT_EQ(KeyboardState[DIK_SPACE], 0x80) << "read " << i;
+    }
+    Headless_Set_Key(DIK_SPACE, 0);
+    Headless_Set_Key(DIK_Q, 1);
+    EXPECT_EQ(KeyboardState[DIK_SPACE], 0x80) << "let go before a read";
+    EXPECT_EQ(KeyboardState[DIK_Q], 0) << "seen before a read";
+    EXPECT_EQ(Keyboard_Read(), 1);
+    EXPECT_EQ(KeyboardState[DIK_SPACE], 0);
+    EXPECT_EQ(KeyboardState[DIK_Q], 0x80);
+    Headless_Set_Key(DIK_Q, 0);
+    EXPECT_EQ(Keyboard_Read(), 1);
+    EXPECT_EQ(KeyboardState[DIK_Q], 0);
+}
+
 }  // namespace

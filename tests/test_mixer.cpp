@@ -45,10 +45,12 @@ std::vector<int16_t> Mix(int frames)
     return out;
 }
 
-// One 8-bit sample as the mixer puts it out alone.
+// One 8-bit sample as the mixer puts it out alone: 256 output units a step, so that the
+// loudest sample, 255, fills the 16-bit range and the quietest, 0, reaches -32768. A
+// literal, not the mixer's own constant, so that a changed gain shows.
 int32_t Level(int sample)
 {
-    return (sample - 128) * DS_MIX_GAIN;
+    return (sample - 128) * 256;
 }
 
 uint32_t Status(DSBuffer* buffer)
@@ -126,17 +128,20 @@ protected:
 
 TEST_F(Mixer, AConstantSoundComesOutFourTimesLongerAtItsLevel)
 {
-    const int levels[] = {129, 255, 0, 165};
+    const struct {
+        int sample;
+        int16_t out;
+    } levels[] = {{129, 256}, {255, 32512}, {0, -32768}, {165, 9472}};
     const int lengths[] = {1, 2, 7, 300};
-    for (int level : levels) {
+    for (auto level : levels) {
         for (int n : lengths) {
-            SCOPED_TRACE(testing::Message() << "level " << level << ", " << n << " samples");
-            DSBuffer* b = Buffer(std::vector<uint8_t>((size_t)n, (uint8_t)level));
+            SCOPED_TRACE(testing::Message() << "sample " << level.sample << ", " << n << " samples");
+            DSBuffer* b = Buffer(std::vector<uint8_t>((size_t)n, (uint8_t)level.sample));
             ASSERT_EQ(DS_Buffer_Play(b, 0, 0, 0), DS_OK);
             std::vector<int16_t> out = Mix(STEPS * n + 100);
             // Full level up to the last sample, which eases into silence over its own steps.
             for (int k = 0; k <= STEPS * (n - 1); k++)
-                ASSERT_EQ(out[(size_t)k], Level(level)) << "frame " << k;
+                ASSERT_EQ(out[(size_t)k], level.out) << "frame " << k;
             for (int k = STEPS * (n - 1) + 1; k < STEPS * n; k++) {
                 ASSERT_NE(out[(size_t)k], 0) << "frame " << k;
                 ASSERT_LT(std::abs(out[(size_t)k]), std::abs(out[(size_t)k - 1])) << "frame " << k;
@@ -148,30 +153,40 @@ TEST_F(Mixer, AConstantSoundComesOutFourTimesLongerAtItsLevel)
     }
 }
 
+// Four output frames a sample at 44100 Hz: the sample's own level, then three frames a
+// quarter, a half and three quarters of the way to the next.
 TEST_F(Mixer, EverySampleIsHitExactlyAndTheFramesBetweenLieOnAStraightLine)
 {
     const std::vector<uint8_t> samples = {128, 192, 64, 255, 0, 130, 127, 128};
+    const int16_t heard[7][4] = {
+        {0, 4096, 8192, 12288},              // 128 -> 192
+        {16384, 8192, 0, -8192},             // 192 -> 64
+        {-16384, -4160, 8064, 20288},        // 64 -> 255
+        {32512, 16192, -128, -16448},        // 255 -> 0
+        {-32768, -24448, -16128, -7808},     // 0 -> 130
+        {512, 320, 128, -64},                // 130 -> 127
+        {-256, -192, -128, -64},             // 127 -> 128
+    };
     DSBuffer* b = Buffer(samples);
     ASSERT_EQ(DS_Buffer_Play(b, 0, 0, 0), DS_OK);
     std::vector<int16_t> out = Mix(STEPS * (int)samples.size());
-    for (size_t i = 0; i + 1 < samples.size(); i++) {
-        SCOPED_TRACE(i);
-        int32_t from = Level(samples[i]);
-        int32_t to = Level(samples[i + 1]);
-        EXPECT_EQ(out[i * STEPS], from);
-        for (int q = 1; q < STEPS; q++)
-            EXPECT_EQ(out[i * STEPS + (size_t)q], from + (to - from) * q / STEPS);
-    }
+    for (size_t i = 0; i < 7; i++)
+        for (size_t q = 0; q < 4; q++)
+            EXPECT_EQ(out[i * 4 + q], heard[i][q]) << "sample " << i << ", frame " << q;
 }
 
 struct SumCase {
     int a;
     int b;
+    int16_t sum;   // clamped to the 16-bit range
 };
 
 TEST_F(Mixer, TwoSoundsSumAndSaturate)
 {
-    const SumCase cases[] = {{160, 160}, {200, 100}, {255, 255}, {0, 0}, {255, 0}, {230, 220}, {20, 40}, {128, 255}};
+    const SumCase cases[] = {
+        {160, 160, 16384}, {200, 100, 11264}, {255, 255, 32767}, {0, 0, -32768},
+        {255, 0, -256}, {230, 220, 32767}, {20, 40, -32768}, {128, 255, 32512},
+    };
     for (const SumCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " + " << c.b);
         DSBuffer* a = Buffer(std::vector<uint8_t>(50, (uint8_t)c.a));
@@ -179,10 +194,8 @@ TEST_F(Mixer, TwoSoundsSumAndSaturate)
         DS_Buffer_Play(a, 0, 0, 0);
         DS_Buffer_Play(b, 0, 0, 0);
         std::vector<int16_t> out = Mix(100);
-        int32_t sum = Level(c.a) + Level(c.b);
-        int32_t expected = std::clamp(sum, -32768, 32767);
         for (size_t k = 0; k < out.size(); k++)
-            ASSERT_EQ(out[k], expected) << "frame " << k;
+            ASSERT_EQ(out[k], c.sum) << "frame " << k;
         Mix(400);
     }
 }

@@ -9,21 +9,60 @@
 
 #include "game/shot.h"
 #include "game/status.h"
+#include "graphics/image.h"
 #include "graphics/text.h"
 #include "rules_support.h"
 
-// Counts the allocations made while a frame runs. The compiler takes the replaced
-// pair for a mismatch, since it sees free() behind delete.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Counts the allocations made while a frame runs: operator new, replaced here, and the C
+// allocators, which the link wraps for this program (tests/CMakeLists.txt) so that every
+// call from the game's objects comes through the __wrap_ functions below first.
 static int allocations_counting = 0;
 static int allocations_seen = 0;
 
-void* operator new(size_t size)
+static void Count_Allocation(void)
 {
     if (allocations_counting)
         allocations_seen++;
-    void* p = malloc(size ? size : 1);
+}
+
+extern "C" {
+void* __real_malloc(size_t size);
+void* __real_calloc(size_t count, size_t size);
+void* __real_realloc(void* p, size_t size);
+void* __real_aligned_alloc(size_t alignment, size_t size);
+
+void* __wrap_malloc(size_t size)
+{
+    Count_Allocation();
+    return __real_malloc(size);
+}
+
+void* __wrap_calloc(size_t count, size_t size)
+{
+    Count_Allocation();
+    return __real_calloc(count, size);
+}
+
+void* __wrap_realloc(void* p, size_t size)
+{
+    Count_Allocation();
+    return __real_realloc(p, size);
+}
+
+void* __wrap_aligned_alloc(size_t alignment, size_t size)
+{
+    Count_Allocation();
+    return __real_aligned_alloc(alignment, size);
+}
+}
+
+// The compiler takes the replaced pair for a mismatch, since it sees free() behind delete.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size)
+{
+    Count_Allocation();
+    void* p = __real_malloc(size ? size : 1);
     if (!p)
         throw std::bad_alloc();
     return p;
@@ -398,21 +437,25 @@ TEST_F(PlayFrame, TheLastShotAlsoClicksEmpty)
     EXPECT_EQ(Rules_Sounds().Count(SND_EMPTY), 1);
 }
 
+// From ring 1 sector 2 (274, 172; its middle 290, 188) the counter-clockwise throw flies
+// at 0.12 x (-32.44, -21.68) = (-3.8928, -2.6016) a frame, from the frame it is thrown.
 TEST_F(PlayFrame, ThrowDuringAFlightStillCostsAndHits)
 {
     Rules_Put_Player(1, 2);
     Rules_Put_Enemy(0, 1, 1);
     Rules_Frame({DIK_Z});   // a miss toward sector 3
     ASSERT_EQ(shot_sprite.state, 1);
-    int ix = shot_sprite.user_words[8];
-    float vx = shot_sprite.x_velocity;
+    EXPECT_EQ(shot_sprite.user_words[8], 286);   // 290 - 3.8928, truncated
+    EXPECT_EQ(shot_sprite.user_words[9], 185);   // 188 - 2.6016
     Rules_Keys_Up();
     Rules_Frame({DIK_C});
     EXPECT_EQ(game_state.shots_left, 3);
     EXPECT_EQ(enemies[0].alive, 0);
     EXPECT_EQ(game_state.score, 500);
-    EXPECT_EQ(shot_sprite.x_velocity, vx) << "the flight goes on as it was";
-    EXPECT_EQ(shot_sprite.user_words[8], (int)((float)ix + vx));
+    EXPECT_FLOAT_EQ(shot_sprite.x_velocity, -3.8928f) << "the flight goes on as it was";
+    EXPECT_FLOAT_EQ(shot_sprite.y_velocity, -2.6016f) << "the flight goes on as it was";
+    EXPECT_EQ(shot_sprite.user_words[8], 282);
+    EXPECT_EQ(shot_sprite.user_words[9], 182);
     EXPECT_EQ(Rules_Sounds().Count(SND_POP), 1);
 }
 
@@ -491,11 +534,13 @@ TEST_F(PlayFrame, AirRunsOutAfter496FramesInTheFlood)
 TEST_F(PlayFrame, AirFillsUpOutOfTheFlood)
 {
     game_state.air_meter = 497;
-    int expected[] = {498, 499, 500, 500};
-    for (int e : expected) {
+    const struct {
+        int meter, pips;
+    } expected[] = {{498, 99}, {499, 99}, {500, 100}, {500, 100}};
+    for (auto e : expected) {
         Rules_Frame();
-        EXPECT_EQ(game_state.air_meter, e);
-        EXPECT_EQ(game_state.air_pips, e / 5);
+        EXPECT_EQ(game_state.air_meter, e.meter);
+        EXPECT_EQ(game_state.air_pips, e.pips);
     }
 }
 
@@ -897,6 +942,34 @@ TEST_F(PlayFrame, SameSeedAndKeysGiveTheSameGame)
     EXPECT_NE(memcmp(&a, &c, sizeof a), 0) << "another seed, another level";
 }
 
+// The counter itself: each allocator, called from the game's code or from here, is seen.
+TEST_F(PlayFrame, TheAllocationCounterSeesEveryAllocator)
+{
+    static void* volatile kept;   // so that no call is optimised away
+    struct Case {
+        const char* name;
+        void (*allocate)(void);
+    } cases[] = {
+        {"malloc", [] { kept = malloc(24); free(kept); }},
+        {"calloc", [] { kept = calloc(3, 8); free(kept); }},
+        {"realloc", [] { kept = realloc(nullptr, 24); free(kept); }},
+        {"aligned_alloc", [] { kept = aligned_alloc(64, 64); free(kept); }},
+        {"operator new", [] { int* p = new int(3); kept = p; delete p; }},
+        {"an image of the game (malloc)", [] {
+             MemoryImage image{};
+             Image_Create(&image, 0, 0, 8, 8, 8);
+             Image_Destroy(&image);
+         }},
+    };
+    for (const Case& c : cases) {
+        allocations_seen = 0;
+        allocations_counting = 1;
+        c.allocate();
+        allocations_counting = 0;
+        EXPECT_EQ(allocations_seen, 1) << c.name;
+    }
+}
+
 TEST_F(PlayFrame, AFrameAllocatesNothing)
 {
     Sound_Set_Observer(nullptr);
@@ -911,7 +984,7 @@ TEST_F(PlayFrame, AFrameAllocatesNothing)
         Play_Frame();
         allocations_counting = 0;
     }
-    EXPECT_EQ(allocations_seen, 0);
+    EXPECT_EQ(allocations_seen, 0) << "allocations in 120 play frames";
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ TEST(RunnerArgs, AcceptsAndRefuses)
         {{"--data", "d", "extra"}, "unexpected argument extra"},
         {{"--data", "d", "--data", "e"}, "twice"},
         {{"--data", "d", "--trace=t"}, "unknown option"},
+        {{"--data", "d", "--close-ms", "0"}, "--close-ms"},
+        {{"--data", "d", "--close-ms", "1"}, nullptr},
     };
     for (const ArgCase& c : cases) {
         RunnerOptions o;
@@ -85,7 +87,8 @@ TEST(RunnerArgs, EveryOptionLandsInItsField)
     std::string error;
     ASSERT_TRUE(Parse({"--audio-out", "a.wav", "--data", "d", "--script", "s.txt", "--start-tick", "4294960000",
                        "--max-ms", "7000", "--max-presents", "12", "--trace", "t.jsonl", "--sounds", "s.jsonl",
-                       "--shots", "pics", "--shot-at", "9,2,9,4", "--shot-ms", "2500,100", "--palette-log", "p.jsonl"},
+                       "--shots", "pics", "--shot-at", "9,2,9,4", "--shot-ms", "2500,100", "--palette-log", "p.jsonl",
+                       "--close-ms", "4100"},
                       &o, &error))
         << error;
     EXPECT_EQ(o.data_dir, "d");
@@ -100,6 +103,7 @@ TEST(RunnerArgs, EveryOptionLandsInItsField)
     EXPECT_EQ(o.shot_ms, (std::vector<uint32_t>{100, 2500}));
     EXPECT_EQ(o.audio_path, "a.wav");
     EXPECT_EQ(o.palette_log_path, "p.jsonl");
+    EXPECT_EQ(o.close_ms, 4100u);
     EXPECT_EQ(o.show_help, 0);
 
     // Defaults: no limits, tick 0.
@@ -107,6 +111,7 @@ TEST(RunnerArgs, EveryOptionLandsInItsField)
     EXPECT_EQ(o.start_tick, 0u);
     EXPECT_EQ(o.max_ms, 0u);
     EXPECT_EQ(o.max_presents, 0u);
+    EXPECT_EQ(o.close_ms, 0u);
 }
 
 // ---------- the key script ----------

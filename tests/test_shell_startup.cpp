@@ -4,6 +4,7 @@
 // the display opens once per process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -75,21 +76,19 @@ void Expect_Start_Line(const StartupRun& run, std::string* rest)
     std::smatch m;
     std::regex format("---START---(\\d\\d)/(\\d\\d)/(\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d)---");
     ASSERT_TRUE(std::regex_match(line, m, format)) << line;
-    // Month first, two-digit year, 24-hour clock: the fields read back as a local time
-    // must fall between the moments before and after the run.
-    struct tm before_tm;
-    localtime_r(&run.before, &before_tm);
-    struct tm t = {};
-    t.tm_mon = std::stoi(m[1]) - 1;
-    t.tm_mday = std::stoi(m[2]);
-    t.tm_year = before_tm.tm_year - before_tm.tm_year % 100 + std::stoi(m[3]);
-    t.tm_hour = std::stoi(m[4]);
-    t.tm_min = std::stoi(m[5]);
-    t.tm_sec = std::stoi(m[6]);
-    t.tm_isdst = -1;
-    time_t logged = mktime(&t);
-    EXPECT_GE(logged, run.before) << line;
-    EXPECT_LE(logged, run.after) << line;
+    // Month first, two-digit year, 24-hour clock: the fields must be those of the local
+    // time of some second between the moments before and after the run. Compared field
+    // by field, so no conversion can move them by a summer-time hour.
+    const int logged[6] = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),
+                           std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+    bool found = false;
+    for (time_t second = run.before; second <= run.after && !found; second++) {
+        struct tm t;
+        localtime_r(&second, &t);
+        const int fields[6] = {t.tm_mon + 1, t.tm_mday, t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec};
+        found = std::equal(fields, fields + 6, logged);
+    }
+    EXPECT_TRUE(found) << line << " is not the local time of the run";
 }
 
 int Sound_Load_Line(const std::string& file)

@@ -39,19 +39,26 @@ TEST_F(Shot, CounterClockwiseFromRingOneSectorZero)
     EXPECT_EQ(shot_sprite.counter, 1);
 }
 
+// Sector 6's clockwise vector, (32.44, -21.68), times each ring's factor.
 TEST_F(Shot, SpeedGrowsWithTheRing)
 {
     struct Case {
         int ring;
         float factor;
-    } cases[] = {{0, 0.12f}, {1, 0.12f}, {2, 0.18f}, {3, 0.22f}};
+        float vx, vy;
+    } cases[] = {
+        {0, 0.12f, 3.8928f, -2.6016f},
+        {1, 0.12f, 3.8928f, -2.6016f},
+        {2, 0.18f, 5.8392f, -3.9024f},
+        {3, 0.22f, 7.1368f, -4.7696f},
+    };
     for (const Case& c : cases) {
         EXPECT_EQ(Shot_Speed_Factor(c.ring), c.factor);
         shot_sprite.state = 0;
         Rules_Put_Player(c.ring, 6);
         Shot_Throw(THROW_CLOCKWISE);
-        EXPECT_EQ(shot_sprite.x_velocity, 32.44f * c.factor) << "ring " << c.ring;
-        EXPECT_EQ(shot_sprite.y_velocity, -21.68f * c.factor) << "ring " << c.ring;
+        EXPECT_FLOAT_EQ(shot_sprite.x_velocity, c.vx) << "ring " << c.ring;
+        EXPECT_FLOAT_EQ(shot_sprite.y_velocity, c.vy) << "ring " << c.ring;
     }
 }
 

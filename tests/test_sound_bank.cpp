@@ -36,14 +36,15 @@ std::vector<int16_t> Mix(int frames)
     return out;
 }
 
-// The samples a slot's buffer holds, heard through the mixer.
+// The samples a slot's buffer holds, heard through the mixer: a lone sound is 256 output
+// units for each step of its 8-bit samples.
 std::vector<int> Heard_Samples(SoundId id, size_t count)
 {
     Sound_Play(id, 0);
     std::vector<int16_t> out = Mix(STEPS * (int)count);
     std::vector<int> samples;
     for (size_t i = 0; i < count; i++)
-        samples.push_back(out[i * STEPS] / DS_MIX_GAIN + 128);
+        samples.push_back(out[i * STEPS] / 256 + 128);
     Sound_Stop(id);
     return samples;
 }

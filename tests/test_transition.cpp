@@ -13,6 +13,7 @@
 #include "graphics/transition.h"
 #include "graphics_palette_file.h"
 #include "graphics_support.h"
+#include "platform/clock.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -228,6 +229,43 @@ TEST(Transition, WipesCloseFromTheEdgesToTheMiddle)
         EXPECT_EQ(groups.front(), c.first) << c.what;
         EXPECT_EQ(groups.back(), c.last) << c.what;
     }
+}
+
+// The black rows, counted down the middle column, of every picture the device shows.
+std::vector<int> black_rows_shown;
+void Count_Black_Rows(const uint8_t* pixels, int32_t pitch, const PALETTEENTRY palette[256])
+{
+    (void)palette;
+    int n = 0;
+    for (int y = 0; y < 480; y++)
+        n += pixels[(size_t)y * pitch + 320] == 0;
+    black_rows_shown.push_back(n);
+}
+
+// Pixels written through a lock of the visible surface show as they are written, as on
+// the real screen, not only at the unlock: a wipe drawn into the locked front is seen
+// step by step, four more black rows at each.
+TEST(Transition, AWipeThroughALockOfTheFrontIsSeenAsItIsDrawn)
+{
+    Open_Once();
+    ASSERT_EQ(DDraw_Fill_Surface(display.lpddsprimary, 5, nullptr), DD_OK);
+    Plat_Get_Tick_Count();   // the filled screen is shown
+    uint8_t* front = DDraw_Lock_Front();
+    ASSERT_NE(front, nullptr);
+    black_rows_shown.clear();
+    Headless_Set_Show_Hook(Count_Black_Rows);
+    Screen_Transition(TRANSITION_WIPE_ROWS, front, display.front_pitch);
+    Headless_Set_Show_Hook(nullptr);
+    DDraw_Unlock_Front();
+
+    std::vector<int> steps;   // the counts in the order first shown
+    for (int n : black_rows_shown)
+        if (steps.empty() || n != steps.back())
+            steps.push_back(n);
+    std::vector<int> want;   // the last step's rows show after the wipe returns
+    for (int n = 0; n < 480; n += 4)
+        want.push_back(n);
+    EXPECT_EQ(steps, want) << "the black rows the player saw while the wipe was drawn";
 }
 
 // With no memory, or at a depth they cannot draw, the wipes still pace their steps.

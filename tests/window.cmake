@@ -22,15 +22,27 @@ if(TARGET zonkar AND X11_FOUND AND ZONKAR_XVFB AND ZONKAR_XDOTOOL AND ZONKAR_XWD
   add_executable(window_close ${CMAKE_CURRENT_SOURCE_DIR}/window/window_close.cpp)
   target_link_libraries(window_close PRIVATE PkgConfig::X11)
 
-  add_test(NAME window.real_window
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/real_window.sh
-      $<TARGET_FILE:zonkar> $<TARGET_FILE:zonkar-headless> ${CMAKE_BINARY_DIR}/data
-      $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close>)
-  add_test(NAME window.no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/no_display.sh
-    $<TARGET_FILE:zonkar> ${CMAKE_BINARY_DIR}/data)
-  set_tests_properties(window.no_display PROPERTIES LABELS "sdl;window" TIMEOUT 60)
-  # Its own X server and a real clock: kept apart from the sanitizer run, which has no SDL.
-  set_tests_properties(window.real_window PROPERTIES LABELS "sdl;window" TIMEOUT 120)
+  if(ZONKAR_SANITIZE)
+    # The SDL program once under the sanitizers: the first session, where any report or
+    # leak of ours ends the program with another exit code. The message bus library SDL
+    # reaches keeps what it allocates until the end (window/lsan.supp).
+    add_test(NAME window.sanitized
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/real_window.sh
+        $<TARGET_FILE:zonkar> $<TARGET_FILE:zonkar-headless> ${CMAKE_BINARY_DIR}/data
+        $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close> --session-only)
+    set_tests_properties(window.sanitized PROPERTIES LABELS window TIMEOUT 300
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window/lsan.supp")
+  else()
+    add_test(NAME window.real_window
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/real_window.sh
+        $<TARGET_FILE:zonkar> $<TARGET_FILE:zonkar-headless> ${CMAKE_BINARY_DIR}/data
+        $<TARGET_FILE:window_picture> $<TARGET_FILE:window_close>)
+    # Its own X server and a real clock, a window manager for a while, and every SDL path.
+    set_tests_properties(window.real_window PROPERTIES LABELS "sdl;window" TIMEOUT 180)
+    add_test(NAME window.no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/no_display.sh
+      $<TARGET_FILE:zonkar> ${CMAKE_BINARY_DIR}/data)
+    set_tests_properties(window.no_display PROPERTIES LABELS "sdl;window" TIMEOUT 60)
+  endif()
 elseif(ZONKAR_SDL)
   message(STATUS "The real-window test needs Xvfb, xdotool, xwd and Xlib; it is not registered")
 endif()

@@ -13,9 +13,14 @@ static uint32_t start_tick;
 static uint64_t elapsed_ms;
 static KeyLatch keys;
 static uint32_t present_count;
+static uint64_t close_at_ms;
+static uint32_t presents_to_defer;
+static uint32_t offer_count;
+static uint32_t shown_count;
 static void (*flip_hook)(uint32_t present);
 static void (*poll_hook)(uint32_t elapsed_ms);
 static void (*audio_sink)(const int16_t* frames, int count);
+static void (*show_hook)(const uint8_t* pixels, int32_t pitch, const PALETTEENTRY palette[256]);
 
 static void (*mix_function)(int16_t* out, int frames);
 static int mix_rate;
@@ -94,7 +99,7 @@ void Dev_Pump_Events(void)
 
 int Dev_Close_Requested(void)
 {
-    return 0;
+    return close_at_ms != 0 && elapsed_ms >= close_at_ms;
 }
 
 void Dev_Key_Snapshot(uint8_t out[256])
@@ -104,11 +109,16 @@ void Dev_Key_Snapshot(uint8_t out[256])
 
 int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const PALETTEENTRY palette[256])
 {
-    (void)pixels;
-    (void)pitch;
     (void)width;
     (void)height;
-    (void)palette;
+    offer_count++;
+    if (presents_to_defer > 0) {
+        presents_to_defer--;
+        return 0;
+    }
+    shown_count++;
+    if (show_hook)
+        show_hook(pixels, pitch, palette);
     return 1;
 }
 
@@ -146,6 +156,10 @@ void Headless_Reset(uint32_t tick)
     elapsed_ms = 0;
     Key_Latch_Clear(&keys);
     present_count = 0;
+    close_at_ms = 0;
+    presents_to_defer = 0;
+    offer_count = 0;
+    shown_count = 0;
     audio_sink = nullptr;
     audio_start_ms = 0;
     frames_mixed = 0;
@@ -174,6 +188,26 @@ uint32_t Headless_Present_Count(void)
     return present_count;
 }
 
+void Headless_Request_Close_At(uint32_t elapsed)
+{
+    close_at_ms = elapsed;
+}
+
+void Headless_Defer_Presents(uint32_t count)
+{
+    presents_to_defer = count;
+}
+
+uint32_t Headless_Offer_Count(void)
+{
+    return offer_count;
+}
+
+uint32_t Headless_Shown_Count(void)
+{
+    return shown_count;
+}
+
 void Headless_Set_Flip_Hook(void (*hook)(uint32_t present))
 {
     flip_hook = hook;
@@ -182,6 +216,11 @@ void Headless_Set_Flip_Hook(void (*hook)(uint32_t present))
 void Headless_Set_Poll_Hook(void (*hook)(uint32_t elapsed))
 {
     poll_hook = hook;
+}
+
+void Headless_Set_Show_Hook(void (*hook)(const uint8_t* pixels, int32_t pitch, const PALETTEENTRY palette[256]))
+{
+    show_hook = hook;
 }
 
 void Headless_Set_Audio_Sink(void (*sink)(const int16_t* frames, int count))

@@ -23,7 +23,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 [[ $depends == *libsdl2-2.0-0* ]] || fail "the package does not depend on SDL2's library"
 
-lintian --fail-on error "$deb" > "$scratch/lintian.out" 2>&1
+# lintian leaves a file of its own in the temporary folder: it goes with the scratch one.
+TMPDIR=$scratch lintian --fail-on error "$deb" > "$scratch/lintian.out" 2>&1
 code=$?
 cat "$scratch/lintian.out"
 [ "$code" = 0 ] || fail "lintian reports errors"

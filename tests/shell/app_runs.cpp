@@ -32,6 +32,7 @@ struct RunOptions {
     uint32_t max_presents = 0;
     uint32_t max_ms = 120000;   // a run that hangs ends here
     std::vector<uint32_t> shot_ms;
+    uint32_t close_ms = 0;      // the desktop asks to close the window then
 };
 
 RunOptions Limits(uint32_t max_presents, uint32_t max_ms = 120000, std::vector<uint32_t> shot_ms = {})
@@ -53,6 +54,8 @@ AppRun Run_App(const std::string& dir, const std::string& script, const RunOptio
                                   "--max-ms", std::to_string(o.max_ms)};
     if (o.max_presents)
         args.insert(args.end(), {"--max-presents", std::to_string(o.max_presents)});
+    if (o.close_ms)
+        args.insert(args.end(), {"--close-ms", std::to_string(o.close_ms)});
     if (!o.shot_ms.empty()) {
         std::string list;
         for (uint32_t t : o.shot_ms)
@@ -167,11 +170,14 @@ TEST(IntroRuns, NoKeyRunsEveryStepAndTheLogHoldsThreeEntries)
     const SoundEvent* doh = Find_Sound(s, "play", "SND_DOH");
     const SoundEvent* menu = Find_Sound(s, "play", "SND_MMM_BURGER");
     ASSERT_TRUE(splash && boogie && doh && menu);
-    // Two silent seconds, then the jingle to its end and the fade before the first step.
+    // Two silent seconds, then the jingle to its end and the fade before the first step:
+    // 64 palette steps of at least 12 ms each, found at most one 30 ms splash pass after
+    // the jingle's end; a step may overrun by the millisecond of the poll that sees it out.
     EXPECT_GE(splash->tick, 2000u);
     EXPECT_LT(splash->tick, 2050u);
-    EXPECT_GE(Tick_Of(r, 1), splash->tick + Ms(DATA_SPLASH_SAMPLES));
-    EXPECT_LT(Tick_Of(r, 1), splash->tick + Ms(DATA_SPLASH_SAMPLES) + 1500);
+    const uint32_t jingle_end = splash->tick + Ms(DATA_SPLASH_SAMPLES);
+    EXPECT_GE(Tick_Of(r, 1), jingle_end + 64 * 12) << "the fade to white before the first step is missing or short";
+    EXPECT_LE(Tick_Of(r, 1), jingle_end + 30 + 64 * 13 + 10) << "the fade to white before the first step is too long";
     EXPECT_LE(boogie->tick - Tick_Of(r, 1), 2u) << "the music starts with the first step";
     for (size_t p = 2; p <= 11; p++) {
         uint32_t step = Tick_Of(r, p) - Tick_Of(r, p - 1);
@@ -533,6 +539,89 @@ TEST(MissingFiles, ASplashOfTheWrongSizeIsRefused)
     EXPECT_EQ(After_Start_Line(run.log),
               Cant_Open_Entry("ZKART/ZONKARSPLASH.BMP", "app/intro.cpp", line) + "---END---\n");
     EXPECT_EQ(Find_Sound(Sound_Events(run.result), "play", "SND_SPLASH"), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Closed from the desktop
+// ---------------------------------------------------------------------------
+
+// Where in a run a close is asked for: a moment of a first run of the same keys (a
+// virtual millisecond, the first present of a screen, or a sound's start) and a delay.
+struct CloseCase {
+    const char* screen;
+    std::string script;
+    enum { AT_MS, AT_FLOW, AT_SOUND } anchor;
+    uint32_t ms;           // AT_MS: the moment itself
+    int flow;              // AT_FLOW: the screen's first present
+    const char* sound;     // AT_SOUND: the sound's first play
+    uint32_t delay;        // after the anchor
+    uint32_t budget_ms;    // from the request to the teardown's last sound event
+};
+
+uint32_t Close_Moment(const CloseCase& c, const RunResult& first)
+{
+    if (c.anchor == CloseCase::AT_MS)
+        return c.ms;
+    if (c.anchor == CloseCase::AT_SOUND) {
+        const std::vector<SoundEvent> events = Sound_Events(first);
+        const SoundEvent* e = Find_Sound(events, "play", c.sound);
+        return e ? e->tick + c.delay : 0;
+    }
+    std::vector<int> flows = Flows(first);
+    auto at = std::find(flows.begin(), flows.end(), c.flow);
+    return at == flows.end() ? 0 : Tick_Of(first, (size_t)(at - flows.begin()) + 1) + c.delay;
+}
+
+// Wherever the program is, a close from the desktop ends it with exit code 0 and the
+// log's end line. Before the pump has ever turned (the intro), and in a blocking screen
+// the pump left more than 50 ms ago, the close handler tears down at once. In a screen
+// just entered, WM_CLOSE is posted first and the handler takes over once the pump has
+// not turned for 50 ms. In play the pump delivers WM_CLOSE at the next frame, and the
+// frame after it runs before WM_QUIT is taken: two frames of 33 ms at most.
+TEST(CloseRuns, EveryScreenEndsCleanly)
+{
+    enum { AT_ONCE = 1, PUMP_LEFT = 50, TWO_FRAMES = 70 };
+    const std::string play = std::string(SKIP_INTRO) + "p1 +P\np2 -P\n";
+    const std::string quit = std::string(SKIP_INTRO) + "p1 +X\np2 -X\n";
+    const std::string quit_yes = std::string(SKIP_INTRO) + "p1 +X\np2 -X +Y\n";
+    const CloseCase cases[] = {
+        {"the silence before the jingle", "", CloseCase::AT_MS, 500, 0, nullptr, 0, AT_ONCE},
+        {"the jingle", "", CloseCase::AT_SOUND, 0, 0, "SND_SPLASH", 300, AT_ONCE},
+        {"the fade to white", "", CloseCase::AT_SOUND, 0, 0, "SND_SPLASH", Ms(DATA_SPLASH_SAMPLES) + 400, AT_ONCE},
+        {"an intro step", "", CloseCase::AT_SOUND, 0, 0, "SND_BOOGIE", 1000, AT_ONCE},
+        {"the closing sound", "", CloseCase::AT_SOUND, 0, 0, "SND_DOH", 100, AT_ONCE},
+        {"the menu, just shown", SKIP_INTRO, CloseCase::AT_FLOW, 0, FLOW_MENU, nullptr, 10, PUMP_LEFT},
+        {"the menu, long shown", SKIP_INTRO, CloseCase::AT_FLOW, 0, FLOW_MENU, nullptr, 3000, AT_ONCE},
+        // Help and options draw into the visible surface and present nothing.
+        {"help", std::string(SKIP_INTRO) + "p1 +H\np2 -H\n", CloseCase::AT_FLOW, 0, FLOW_MENU, nullptr, 200, AT_ONCE},
+        {"options", std::string(SKIP_INTRO) + "p1 +O\np2 -O\n", CloseCase::AT_FLOW, 0, FLOW_MENU, nullptr, 200,
+         AT_ONCE},
+        {"the quit question", quit, CloseCase::AT_FLOW, 0, FLOW_CONFIRM_QUIT, nullptr, 200, AT_ONCE},
+        {"play", play, CloseCase::AT_FLOW, 0, FLOW_PLAY, nullptr, 1000, TWO_FRAMES},
+        {"the pause", play + "p40 +P\np41 -P\n", CloseCase::AT_FLOW, 0, FLOW_PAUSED, nullptr, 200, AT_ONCE},
+        {"the goodbye sound", quit_yes, CloseCase::AT_SOUND, 0, 0, "SND_OUT_A_HERE", 20, PUMP_LEFT},
+        {"the fade to black", quit_yes, CloseCase::AT_SOUND, 0, 0, "SND_OUT_A_HERE",
+         Ms(DATA_SHORT_SAMPLES) + 300, AT_ONCE},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::string data = Fresh_Data();
+        AppRun first = Run_App(data, c.script, Limits(0, 20000));
+        uint32_t close_ms = Close_Moment(c, first.result);
+        ASSERT_GT(close_ms, 0u) << "the first run never reached the screen";
+        fs::remove(data + "/Zonkar.err");
+
+        RunOptions o = Limits(0, close_ms + 5000);
+        o.close_ms = close_ms;
+        AppRun run = Run_App(data, c.script, o);
+        EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
+        EXPECT_EQ(After_Start_Line(run.log), Fill_Entry() + "---END---\n");
+        std::vector<SoundEvent> s = Sound_Events(run.result);
+        ASSERT_FALSE(s.empty());
+        EXPECT_EQ(s.back().op, "delete") << "the teardown let go of the sounds last";
+        EXPECT_GE(s.back().tick, close_ms);
+        EXPECT_LE(s.back().tick - close_ms, c.budget_ms) << "closed at " << close_ms;
+    }
 }
 
 // ---------------------------------------------------------------------------

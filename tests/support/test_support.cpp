@@ -5,15 +5,59 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <unistd.h>
+
+namespace {
+
+// A test may have made a folder read-only; its owner may always make it writable again.
+void Make_Writable(const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec))
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ec);
+    }
+}
+
+// Every scratch folder this program made, removed when it ends. A failed test ends only
+// itself, not the program, so its folders go too. A forked child that exits leaves them
+// to the parent that still uses them.
+struct ScratchFolders {
+    pid_t owner = getpid();
+    std::vector<std::filesystem::path> made;
+    ~ScratchFolders()
+    {
+        if (getpid() != owner)
+            return;
+        for (const std::filesystem::path& dir : made) {
+            Make_Writable(dir);
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    }
+};
+
+ScratchFolders& Scratch_Folders(void)
+{
+    static ScratchFolders folders;
+    return folders;
+}
+
+}  // namespace
 
 std::string Test_Temp_Dir(const char* tag)
 {
     static int counter = 0;
+    ScratchFolders& folders = Scratch_Folders();
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
         ("zonkar-" + std::string(tag) + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    folders.made.push_back(dir);
     return dir.string();
 }
 

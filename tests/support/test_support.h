@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// A fresh empty directory under the system's temporary directory.
+// A fresh empty directory under the system's temporary directory, removed with all it
+// holds when the program ends (after a failed test too).
 std::string Test_Temp_Dir(const char* tag);
 void Test_Write_File(const std::string& path, const std::vector<uint8_t>& bytes);
 void Test_Write_Text(const std::string& path, const std::string& text);

@@ -3,12 +3,19 @@
 # with xdotool, the window captured with xwd and matched against the headless runner's
 # pictures of the same screens. Quick taps (xdotool key: down and up at once) in play
 # and on the screens, each seen; the way out (X, Y); a whole game played with a virtual
-# game controller alone, unplugged and plugged again in play; a close from the desktop.
+# game controller alone, unplugged and plugged again in play; a close from the desktop;
+# no sound device; Alt+F4; full-screen under a window manager. With --session-only, only
+# the first session (for the program built with the sanitizers).
 #
-#   real_window.sh ZONKAR RUNNER DATA_DIR WINDOW_PICTURE WINDOW_CLOSE
+#   real_window.sh ZONKAR RUNNER DATA_DIR WINDOW_PICTURE WINDOW_CLOSE [--session-only]
 set -u
 
-[ $# -eq 5 ] || { echo "usage: real_window.sh ZONKAR RUNNER DATA_DIR WINDOW_PICTURE WINDOW_CLOSE"; exit 2; }
+session_only=
+if [ $# -eq 6 ] && [ "$6" = --session-only ]; then
+    session_only=1
+    set -- "$1" "$2" "$3" "$4" "$5"
+fi
+[ $# -eq 5 ] || { echo "usage: real_window.sh ZONKAR RUNNER DATA_DIR WINDOW_PICTURE WINDOW_CLOSE [--session-only]"; exit 2; }
 # Whole paths: the game and the runner run in directories of their own.
 ZONKAR=$(realpath "$1")
 RUNNER=$(realpath "$2")
@@ -26,21 +33,27 @@ CLOSE_BUDGET_MS=600
 PLAY_DRIFT=10
 # The side panel of the play screen, which holds still while the field moves.
 PANEL_REGION=440,20,200,230
+# The player at the centre of the rings, where nothing else ever comes.
+CENTRE_REGION=224,207,32,32
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zonkar-window.XXXXXX")
 xvfb_pid=
 game_pid=
+wm_pid=
 failed=1
 
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     [ -n "$game_pid" ] && wait "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    if [ "$failed" = 0 ]; then
-        rm -rf "$scratch"
-    else
+    # A failed run's captures stay only when asked for: ZONKAR_KEEP_SCRATCH=1.
+    if [ "$failed" != 0 ] && [ "${ZONKAR_KEEP_SCRATCH:-}" = 1 ]; then
         echo "kept for a look: $scratch"
+    else
+        rm -rf "$scratch"
     fi
 }
 trap cleanup EXIT
@@ -102,6 +115,8 @@ t3000 +RETURN
 t3100 -RETURN
 t4000 +P
 t4100 -P
+t5200 +UP
+t5300 -UP
 t6000 +ESCAPE
 t6100 -ESCAPE
 t7000 +X
@@ -110,12 +125,13 @@ t8000 +Y
 t8100 -Y
 EOF
 "$RUNNER" --data "$reference/run" --script "$reference/keys" --max-ms 30000 \
-    --shots "$reference/shots" --shot-ms 1500,2500,5000,7500 > "$reference/out" 2>&1
+    --shots "$reference/shots" --shot-ms 1500,2500,5000,5500,7500 > "$reference/out" 2>&1
 code=$?
 [ "$code" = 0 ] || { cat "$reference/out"; fail "the headless run of the same keys ended with $code"; }
 menu_png=$reference/shots/ms-0001500.png
 help_png=$reference/shots/ms-0002500.png
 play_png=$reference/shots/ms-0005000.png
+moved_png=$reference/shots/ms-0005500.png
 confirm_png=$reference/shots/ms-0007500.png
 # The pause screen: P tapped in play once the P that started it was let go.
 mkdir -p "$reference/pause"
@@ -125,7 +141,7 @@ printf 't0 +ESCAPE\np1 -ESCAPE\nt2000 +P -P\nt3500 +P -P\n' > "$reference/pause-
 code=$?
 [ "$code" = 3 ] || { cat "$reference/pause-out"; fail "the headless run to the pause screen ended with $code"; }
 pause_png=$reference/pause/ms-0004500.png
-for png in "$menu_png" "$help_png" "$play_png" "$confirm_png" "$pause_png"; do
+for png in "$menu_png" "$help_png" "$play_png" "$moved_png" "$confirm_png" "$pause_png"; do
     [ -f "$png" ] || fail "the runner wrote no $png"
 done
 
@@ -163,9 +179,11 @@ start_game() {
 
 # Captures the window until it shows the picture (window_picture's arguments after the
 # name), for up to the given seconds; 1 when it never did, its last verdict in said.
-# With capture_root set, the whole screen is captured instead.
+# With capture_root set, the whole screen is captured instead; with want_place set,
+# the picture must be shown there too ("shown at X,Y WxH in a WxH capture").
 said=
 capture_root=
+want_place=
 shown_within() {
     local seconds=$1 name=$2
     shift 2
@@ -176,7 +194,8 @@ shown_within() {
     [ -n "$capture_root" ] && source=(-root)
     while :; do
         if xwd "${source[@]}" -silent -out "$capture" 2>/dev/null; then
-            said=$("$PICTURE" "$capture" "$@") && { echo "$name: $said"; return 0; }
+            said=$("$PICTURE" "$capture" "$@") && [[ -z $want_place || $said == *"$want_place"* ]] &&
+                { echo "$name: $said"; return 0; }
         fi
         [ "$(now_ms)" -lt "$deadline" ] || return 1
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for the $name"
@@ -263,6 +282,7 @@ wait_for "menu again" "$menu_png"
 xdotool key p
 wait_for "play panel" "$play_png" --region "$PANEL_REGION"
 wait_for "play screen" "$play_png" --max-difference "$PLAY_DRIFT"
+wait_for "player at the centre" "$play_png" --region "$CENTRE_REGION"
 # Taps far shorter than a play frame, each read by one frame: LEFT 203, UP 200, RIGHT 205, DOWN 208.
 for key in Left Left Up Right Down; do
     xdotool key "$key"
@@ -275,6 +295,10 @@ for want in "203 2" "200 1" "205 1" "208 1"; do
 done
 echo "five quick taps in play: each seen by a play frame"
 wait_for "play panel after moving" "$play_png" --region "$PANEL_REGION"
+# Back at the centre; one step up takes him out to the first ring, and the centre shows
+# the hub without him.
+xdotool key Up
+wait_for "centre left by the player" "$moved_png" --region "$CENTRE_REGION"
 xdotool key Escape
 wait_for "menu after a tapped Escape" "$menu_png"
 xdotool key x
@@ -284,6 +308,12 @@ game_ended_within 4000 || fail "a tapped Y never ended the game"
 [ "$game_code" = 0 ] || { cat "$run.out"; fail "after X, Y the game ended with $game_code"; }
 check_log "$run" "after X, Y"
 echo "X, Y: exit code 0, log complete"
+
+if [ -n "$session_only" ]; then
+    failed=0
+    echo "PASS"
+    exit 0
+fi
 
 # --- A whole game with a game controller alone: SDL's virtual controller, driven
 # through the game's test fifo (ZONKAR_TEST_PAD), plugged in once the window is up.
@@ -361,6 +391,80 @@ for screen in menu play; do
     check_log "$run" "closed $where"
     echo "closed $where: exit code 0 after $took ms, log complete"
 done
+
+# --- No sound device: SDL cannot open its audio, the game mixes in silence, and every
+# wait on a sound still ends: the whole intro plays through to the menu with no key.
+run=$(copy_data no-sound)
+(cd "$run" && SDL_AUDIODRIVER=no_such_driver exec "$ZONKAR") > "$run.out" 2>&1 &
+game_pid=$!
+window=$(timeout 10 xdotool search --sync --limit 1 --name "^$TITLE\$" 2>/dev/null | head -n 1)
+[ -n "$window" ] || { cat "$run.out"; fail "no window without a sound device"; }
+shown_within 40 "menu after the whole intro, with no sound device" "$menu_png" ||
+    fail "with no sound device the intro never reached the menu ($said)"
+grep -q "no sound device" "$run.out" || { cat "$run.out"; fail "the game did not say it has no sound device"; }
+timeout 5 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+xdotool keydown x
+wait_for "quit question" "$confirm_png"
+xdotool keyup x
+xdotool keydown y
+game_ended_within 4000 || fail "Y never ended the game without a sound device"
+[ "$game_code" = 0 ] || { cat "$run.out"; fail "without a sound device the game ended with $game_code"; }
+check_log "$run" "no sound device"
+echo "no sound device: the intro played through silently, exit code 0, log complete"
+
+# Ends the game with Alt+F4 at the menu: the window's own key, not one for the game.
+alt_f4_at_menu() {
+    local name=$1
+    run=$(copy_data "$name")
+    start_game "$run"
+    xdotool keydown Escape
+    wait_for menu "$menu_png"
+    xdotool keyup Escape
+    xdotool key alt+F4
+    game_ended_within "$CLOSE_BUDGET_MS" || fail "$name: Alt+F4 left the game running"
+    [ "$game_code" = 0 ] || { cat "$run.out"; fail "$name: after Alt+F4 the game ended with $game_code"; }
+    check_log "$run" "$name"
+    echo "$name: exit code 0, log complete"
+}
+alt_f4_at_menu "alt-f4"
+
+# --- Under a window manager the game starts full-screen, the whole screen its own, and
+# Alt+Enter makes it a window and back.
+command -v openbox > /dev/null || fail "openbox is not installed (make deps)"
+XDG_CONFIG_HOME=$scratch/wm-config XDG_CACHE_HOME=$scratch/wm-cache openbox --sm-disable > "$scratch/wm.out" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    kill -0 "$wm_pid" 2>/dev/null || { cat "$scratch/wm.out"; fail "the window manager did not start"; }
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "the window manager never said it is there"
+echo "window manager: openbox"
+screen_size=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
+run=$(copy_data fullscreen)
+start_game "$run"
+full_screen="shown at 0,0 $screen_size in a $screen_size capture"
+in_window="shown at 0,0 640x480 in a 640x480 capture"
+capture_root=1
+want_place=$full_screen
+xdotool keydown Escape
+wait_for "menu full-screen" "$menu_png"
+xdotool keyup Escape
+capture_root=
+want_place=$in_window
+xdotool key alt+Return
+wait_for "menu in a window" "$menu_png"
+capture_root=1
+want_place=$full_screen
+xdotool key alt+Return
+wait_for "menu full-screen again" "$menu_png"
+capture_root=
+want_place=
+xdotool key alt+F4
+game_ended_within "$CLOSE_BUDGET_MS" || fail "under the window manager Alt+F4 left the game running"
+[ "$game_code" = 0 ] || { cat "$run.out"; fail "under the window manager, Alt+F4 ended the game with $game_code"; }
+check_log "$run" "Alt+F4 under the window manager"
+echo "Alt+F4 under the window manager: exit code 0, log complete"
 
 failed=0
 echo "PASS"

@@ -27,6 +27,7 @@ struct RunnerOptions {
     std::vector<uint32_t> shot_ms;   // virtual ms after the start, ascending
     std::string audio_path;
     std::string palette_log_path;
+    uint32_t close_ms;      // the desktop asks to close the window then; 0: never
     int show_help;
 };
 

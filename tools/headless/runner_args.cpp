@@ -7,7 +7,7 @@
 const char* const RUNNER_USAGE =
     "usage: zonkar-headless --data DIR [--script FILE] [--start-tick N] [--max-ms N] [--max-presents N]\n"
     "                       [--trace FILE] [--sounds FILE] [--shots DIR] [--shot-at P1,P2,...] [--shot-ms T1,T2,...]\n"
-    "                       [--audio-out FILE] [--palette-log FILE]\n"
+    "                       [--audio-out FILE] [--palette-log FILE] [--close-ms N]\n"
     "\n"
     "The script (--script): one change of keys a line, \"WHEN KEY...\", # starts a comment.\n"
     "  WHEN  t<ms> after the start, or p<n> right after the n-th picture (from 1)\n"
@@ -69,6 +69,7 @@ static const OptionRule OPTIONS[] = {
     {"--trace", OPT_PATH},         {"--sounds", OPT_PATH},     {"--shots", OPT_PATH},
     {"--shot-at", OPT_LIST},       {"--shot-ms", OPT_LIST},    {"--audio-out", OPT_PATH},
     {"--palette-log", OPT_PATH},
+    {"--close-ms", OPT_POSITIVE},
 };
 
 static void Store(RunnerOptions* o, const char* name, const char* text, uint32_t number,
@@ -87,6 +88,7 @@ static void Store(RunnerOptions* o, const char* name, const char* text, uint32_t
     else if (n == "--shot-ms") o->shot_ms = list;
     else if (n == "--audio-out") o->audio_path = text;
     else if (n == "--palette-log") o->palette_log_path = text;
+    else if (n == "--close-ms") o->close_ms = number;
 }
 
 int Runner_Parse_Args(int argc, const char* const* argv, RunnerOptions* options, std::string* error)

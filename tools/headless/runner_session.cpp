@@ -242,6 +242,7 @@ int Runner_Run(const RunnerOptions& options)
     // Should the program end the process itself, the outputs are still completed.
     atexit(Finish_Outputs);
     Headless_Reset(o.start_tick);
+    Headless_Request_Close_At(o.close_ms);
     session.tick = o.start_tick;
     Headless_Set_Poll_Hook(Poll_Hook);
     Headless_Set_Flip_Hook(Flip_Hook);
