@@ -25,6 +25,9 @@ static void Count_Allocation(void)
         allocations_seen++;
 }
 
+// The Windows build links without the wrap (its C runtime has no aligned_alloc); there
+// only operator new is counted.
+#ifndef _WIN32
 extern "C" {
 void* __real_malloc(size_t size);
 void* __real_calloc(size_t count, size_t size);
@@ -55,6 +58,7 @@ void* __wrap_aligned_alloc(size_t alignment, size_t size)
     return __real_aligned_alloc(alignment, size);
 }
 }
+#endif
 
 // The compiler takes the replaced pair for a mismatch, since it sees free() behind delete.
 #pragma GCC diagnostic push
@@ -62,7 +66,11 @@ void* __wrap_aligned_alloc(size_t alignment, size_t size)
 void* operator new(size_t size)
 {
     Count_Allocation();
+#ifdef _WIN32
+    void* p = malloc(size ? size : 1);
+#else
     void* p = __real_malloc(size ? size : 1);
+#endif
     if (!p)
         throw std::bad_alloc();
     return p;
@@ -945,6 +953,9 @@ TEST_F(PlayFrame, SameSeedAndKeysGiveTheSameGame)
 // The counter itself: each allocator, called from the game's code or from here, is seen.
 TEST_F(PlayFrame, TheAllocationCounterSeesEveryAllocator)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the C allocators are counted through the Linux link's wrap";
+#endif
     static void* volatile kept;   // so that no call is optimised away
     struct Case {
         const char* name;
@@ -953,7 +964,9 @@ TEST_F(PlayFrame, TheAllocationCounterSeesEveryAllocator)
         {"malloc", [] { kept = malloc(24); free(kept); }},
         {"calloc", [] { kept = calloc(3, 8); free(kept); }},
         {"realloc", [] { kept = realloc(nullptr, 24); free(kept); }},
+#ifndef _WIN32
         {"aligned_alloc", [] { kept = aligned_alloc(64, 64); free(kept); }},
+#endif
         {"operator new", [] { int* p = new int(3); kept = p; delete p; }},
         {"an image of the game (malloc)", [] {
              MemoryImage image{};

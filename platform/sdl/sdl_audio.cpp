@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/device.h"
+#include "platform/devkit/silent_mix.h"
 #include "platform/sdl/sdl_device.h"
 
 // 512 frames at 44100 Hz is 11.6 ms a block: a sound started by the game reaches
@@ -14,10 +15,7 @@ enum { AUDIO_BLOCK_FRAMES = 512 };
 static void (*mix_function)(int16_t* out, int frames);
 static int mix_rate;
 static SDL_AudioDeviceID device;
-static int silent;
-static uint64_t silent_start_us;
-static uint64_t silent_frames;
-static int16_t silent_block[AUDIO_BLOCK_FRAMES];
+static SilentMix silent;
 static int block_frames;
 static void (*block_hook)(const int16_t* block, int frames);
 
@@ -32,9 +30,7 @@ static void SDLCALL Audio_Callback(void* user, Uint8* stream, int bytes)
 static void Start_Silent(const char* why)
 {
     fprintf(stderr, "zonkar: no sound device (%s); sound is mixed silently\n", why);
-    silent = 1;
-    silent_start_us = Sdl_Now_Us();
-    silent_frames = 0;
+    Silent_Mix_Start(&silent, Sdl_Now_Us());
 }
 
 int Dev_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
@@ -84,17 +80,7 @@ void Dev_Audio_Unlock(void)
 
 void Sdl_Audio_Poll(void)
 {
-    if (!silent)
-        return;
-    uint64_t due = (Sdl_Now_Us() - silent_start_us) * (uint64_t)mix_rate / 1000000u;
-    while (silent_frames < due) {
-        uint64_t left = due - silent_frames;
-        int count = left < AUDIO_BLOCK_FRAMES ? (int)left : AUDIO_BLOCK_FRAMES;
-        mix_function(silent_block, count);
-        if (block_hook)
-            block_hook(silent_block, count);
-        silent_frames += (uint64_t)count;
-    }
+    Silent_Mix_Pull(&silent, Sdl_Now_Us(), mix_rate, AUDIO_BLOCK_FRAMES, mix_function, block_hook);
 }
 
 // At exit: once paused, the audio thread no longer calls the mixer, so nothing runs
@@ -103,7 +89,7 @@ void Sdl_Audio_Close(void)
 {
     if (device)
         SDL_PauseAudioDevice(device, 1);
-    silent = 0;
+    Silent_Mix_Stop(&silent);
 }
 
 void Sdl_Audio_Set_Block_Hook(void (*hook)(const int16_t* block, int frames))

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mmsystem.h>
 
+#include "platform/devkit/silent_mix.h"
 #include "platform/win32/win32_device.h"
 
 enum { AUDIO_BLOCKS = 3, AUDIO_BLOCK_MS = 10, AUDIO_MAX_BLOCK_FRAMES = 1024 };
@@ -23,10 +24,7 @@ static volatile LONG stopping;
 static WAVEHDR headers[AUDIO_BLOCKS];
 static int16_t blocks[AUDIO_BLOCKS][AUDIO_MAX_BLOCK_FRAMES];
 
-static int silent;
-static uint64_t silent_start_us;
-static uint64_t silent_frames;
-static int16_t silent_block[AUDIO_MAX_BLOCK_FRAMES];
+static SilentMix silent;
 
 // The output threads mix under the lock the game's sound calls take.
 static void Mix_Locked(int16_t* out, int frames)
@@ -57,9 +55,7 @@ static DWORD WINAPI Feed_Output(LPVOID unused)
 static void Start_Silent(const char* why)
 {
     fprintf(stderr, "zonkar: no sound device (%s); sound is mixed silently\n", why);
-    silent = 1;
-    silent_start_us = W32_Now_Us();
-    silent_frames = 0;
+    Silent_Mix_Start(&silent, W32_Now_Us());
 }
 
 int W32_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
@@ -117,15 +113,7 @@ void W32_Audio_Unlock(void)
 
 void W32_Audio_Poll(void)
 {
-    if (!silent)
-        return;
-    uint64_t due = (W32_Now_Us() - silent_start_us) * (uint64_t)mix_rate / 1000000u;
-    while (silent_frames < due) {
-        uint64_t left = due - silent_frames;
-        int count = left < (uint64_t)block_frames ? (int)left : block_frames;
-        mix_function(silent_block, count);
-        silent_frames += (uint64_t)count;
-    }
+    Silent_Mix_Pull(&silent, W32_Now_Us(), mix_rate, block_frames, mix_function, nullptr);
 }
 
 // At exit: the feeder stops before the program's statics go, so nothing mixes over them.
@@ -133,7 +121,7 @@ void W32_Audio_Poll(void)
 void W32_Audio_Close(void)
 {
     W32_Wasapi_Close();
-    silent = 0;
+    Silent_Mix_Stop(&silent);
     if (!output)
         return;
     InterlockedExchange(&stopping, 1);
