@@ -27,26 +27,13 @@ endforeach()
 set(win_runner ${CMAKE_CURRENT_BINARY_DIR}/windows/zonkar-headless)
 set(win_game ${CMAKE_CURRENT_BINARY_DIR}/windows/zonkar)
 
-# The scenario suite: planned games won, games lost to time, quitting, the tick wrap.
-foreach(scenario ${ZONKAR_SCENARIOS})
-  add_test(NAME windows.scenario.${scenario} COMMAND scenario_tests --gtest_filter=${scenario})
-  set_tests_properties(windows.scenario.${scenario} PROPERTIES LABELS "windows;scenario;long" TIMEOUT 600
-    ENVIRONMENT ZONKAR_TEST_RUNNER=${win_runner}
-    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\.")
-endforeach()
-
-# The whole-program runs, but for the read-only directory: Wine runs only as the owner of
-# its prefix, and as root it writes where the directory's mode says it may not.
-foreach(run ${ZONKAR_APP_RUNS})
-  if(run MATCHES "^ReadOnlyDirectory")
-    continue()
-  endif()
-  add_test(NAME windows.app.${run} COMMAND app_runs --gtest_filter=${run})
-  set_tests_properties(windows.app.${run} PROPERTIES LABELS "windows;app;whole" TIMEOUT 300
-    ENVIRONMENT ZONKAR_TEST_RUNNER=${win_runner}
-    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\."
-    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\] 1 test")
-endforeach()
+# The scenario suite (planned games won, games lost to time, quitting, the tick wrap) and
+# the whole-program runs, every test of both drivers found as on Linux, each driving
+# zonkar-headless.exe; the read-only directory skips itself there (app_runs.cpp says why).
+gtest_discover_tests(scenario_tests TEST_PREFIX windows.scenario. DISCOVERY_MODE PRE_TEST
+  PROPERTIES LABELS windows TIMEOUT 600 ENVIRONMENT ZONKAR_TEST_RUNNER=${win_runner})
+gtest_discover_tests(app_runs TEST_PREFIX windows.app. DISCOVERY_MODE PRE_TEST
+  PROPERTIES LABELS windows TIMEOUT 300 ENVIRONMENT ZONKAR_TEST_RUNNER=${win_runner})
 
 # The same scripts through both runners: traces, pictures and sound the same bytes.
 # Only with the game's own random generator: through the C library's rand the levels

@@ -632,6 +632,9 @@ TEST(ReadOnlyDirectory, EndsAtOnceWithNoLogNoPictureAndNoSound)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run the program as another user";
+    // Wine runs a program only as the owner of its prefix, and as root writes wherever.
+    if (getenv("ZONKAR_TEST_RUNNER"))
+        GTEST_SKIP() << "another system's runner (the Windows one under Wine) cannot run as another user";
     std::string data = Fresh_Data();
     std::string outputs = data + "/../out";
     fs::create_directories(outputs);
