@@ -10,7 +10,7 @@ PACKAGES = cmake g++ make pkg-config python3 libsdl2-dev libpng-dev libgtest-dev
 
 # The Windows programs: Debian's mingw-w64 cross compiler, GoogleTest's sources, and
 # Wine to run them here; ImageMagick cuts the icon, zip packs them.
-WINDOWS_PACKAGES = g++-mingw-w64-x86-64 googletest imagemagick wine wine64 zip
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64 googletest imagemagick wine wine64 zip unzip
 WINDOWS_BUILD ?= build-win
 
 # The fuzz targets are built with clang and its libFuzzer.
