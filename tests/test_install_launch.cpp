@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "platform/keymap.h"
 #include "platform/launch.h"
+#include "platform/paths.h"
 #include "platform/scancodes.h"
 #include "support/test_support.h"
 
@@ -73,13 +74,16 @@ TEST(Launch, TheSettingsFileAndTheCommandLineReachTheGame)
         std::string dir = Test_Temp_Dir("launch");
         std::filesystem::create_directories(dir + "/data/ZKART");
         std::filesystem::create_directories(dir + "/data/ZKSOUND");
-        if (r.settings)
-            Test_Write_Text(dir + "/cfg/zonkar/zonkar.ini", r.settings);
         PathFacts facts;
         facts.working_dir = dir;
         facts.home = dir;
         facts.config_home = dir + "/cfg";
         facts.state_home = dir + "/state";
+        // Where the start looks for it (under Wine the scratch folder is no Unix path).
+        std::string settings_file = Paths_Settings_File(facts);
+        ASSERT_NE(settings_file, "");
+        if (r.settings)
+            Test_Write_Text(settings_file, r.settings);
         std::string data = dir + "/data";
         std::vector<const char*> argv = {"zonkar", "--data", data.c_str()};
         argv.insert(argv.end(), r.args.begin(), r.args.end());
