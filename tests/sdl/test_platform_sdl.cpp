@@ -82,6 +82,8 @@ TEST(SdlPicturePlace, AspectKeptWholeMultiplesWhereTheyFillWell)
         {2560, 1440, {320, 0, 1920, 1440}}, // 3x fills the height
         {800, 600, {80, 60, 640, 480}},     // 1x fills 80% of the fit: kept whole
         {1280, 720, {160, 0, 960, 720}},    // 1x would fill 67%: stretched to the fit
+        {854, 640, {107, 80, 640, 480}},    // 1x fills exactly 75% (480 of 640): kept whole
+        {855, 641, {0, 0, 855, 641}},       // 480 of 641 is just under: stretched
         {1366, 768, {171, 0, 1024, 768}},
         {320, 240, {0, 0, 320, 240}},       // smaller than the picture
         {640, 100, {253, 0, 133, 100}},     // a thin strip: pillars
