@@ -14,7 +14,7 @@ int W32_Window_Open(const char* title, int width, int height);
 void W32_Window_Set_Fullscreen(int fullscreen);
 // The player's word (see Dev_Set_Screen_Choices): -1 leaves it to the game.
 void W32_Window_Set_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen));
-// The folder holding the program, in UTF-8.
+// The folder holding the program, in the system's code page (what fopen takes).
 const char* W32_Program_Dir(void);
 void W32_Window_Show_Cursor(int show);
 // Takes every waiting message; keys, focus, size and close are handled here.
