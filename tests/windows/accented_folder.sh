@@ -21,7 +21,8 @@ folder="$scratch/Jos$(printf '\303\251')/Zonkar"
 mkdir -p "$folder" "$scratch/elsewhere"
 cp -r "$UNPACKED/zonkar.exe" "$UNPACKED/data" "$folder/" || fail "cannot copy $UNPACKED"
 cd "$scratch/elsewhere" || fail "no $scratch/elsewhere"
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$WINE_RUN" "$folder/zonkar.exe" --window \
+# The locale fixes Wine's code page to one that has the accent (1252).
+env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 timeout 60 "$WINE_RUN" "$folder/zonkar.exe" --window \
     > "$scratch/out.txt" 2>&1
 code=$?
 [ "$code" = 124 ] && fail "the game did not stop without a display"
