@@ -38,6 +38,8 @@ void W32_Audio_Close(void);
 // WASAPI in shared mode, the output tried first; pull mixes under the sound lock.
 int W32_Wasapi_Open(int rate, void (*pull)(int16_t* out, int frames));
 void W32_Wasapi_Close(void);
+// 1 once the output device went away; its thread no longer pulls the mixer.
+int W32_Wasapi_Lost(void);
 
 // Where the picture goes in the client area (the devkit's fit, handed over in plain types).
 struct W32Rect {
