@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <sys/stat.h>
 
 #include "platform/device.h"
 #include "platform/dsound.h"
@@ -21,11 +22,18 @@ static const char* const PROBE_NAME = ".zonkar-write-probe";
 static Settings saved;
 static std::string settings_path;
 
+static int Is_Directory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Through stat, as the loaders open the files through fopen: on Windows both read the
+// name in the system's code page, which std::filesystem's narrow names do not.
 int Launch_Holds_Data(const std::string& dir)
 {
-    std::error_code ec;
-    std::filesystem::path base = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
-    return std::filesystem::is_directory(base / "ZKART", ec) && std::filesystem::is_directory(base / "ZKSOUND", ec);
+    std::string base = dir.empty() ? std::string(".") : dir;
+    return Is_Directory(Paths_Join(base, "ZKART", 0)) && Is_Directory(Paths_Join(base, "ZKSOUND", 0));
 }
 
 int Launch_Can_Write(const std::string& dir)

@@ -106,7 +106,8 @@ static int Printable_Line(const std::string& line)
 void Settings_Parse(const std::string& text, Settings* settings, std::vector<std::string>* problems)
 {
     std::string section;
-    size_t at = 0;
+    // A byte-order mark, as some editors on Windows write before the first line.
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     int number = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);

@@ -125,6 +125,22 @@ TEST(SettingsText, CommentsCaseAndWindowsLineEnds)
     EXPECT_EQ(s.keys.source[DIK_ESCAPE], DIK_F1);
 }
 
+// Editors on Windows may save the file with a UTF-8 byte-order mark before its first line.
+TEST(SettingsText, AByteOrderMarkBeforeTheFirstSection)
+{
+    Settings s = Defaults();
+    std::vector<std::string> problems;
+    Settings_Parse("\xEF\xBB\xBF[display]\r\nscale = 3\r\nfullscreen = no\r\n", &s, &problems);
+    EXPECT_TRUE(problems.empty()) << problems[0];
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_EQ(s.fullscreen, 0);
+    // Only at the very start: further on the same bytes are no part of a setting's name.
+    problems.clear();
+    Settings_Parse("[display]\n\xEF\xBB\xBFscale = 4\n", &s, &problems);
+    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_EQ(s.scale, 3);
+}
+
 class SettingsFile : public ::testing::Test {
 protected:
     std::string dir;

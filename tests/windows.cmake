@@ -52,6 +52,13 @@ add_test(NAME windows.zip
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/unpack_zip.sh ${win}/zonkar-windows.zip ${win_unpacked})
 set_tests_properties(windows.zip PROPERTIES LABELS "windows" TIMEOUT 60 FIXTURES_SETUP windows_zip)
 
+# The zip's game in a folder whose name has an accent, started from elsewhere: it finds
+# data/ beside itself.
+add_test(NAME windows.accented_folder
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/accented_folder.sh ${win}/wine-run ${win_unpacked}/Zonkar)
+set_tests_properties(windows.accented_folder PROPERTIES LABELS "windows" TIMEOUT 120
+  FIXTURES_REQUIRED windows_zip)
+
 # The zip's game in a real window on its own Xvfb, run where a copy of the zip's data
 # is, matched against the headless pictures of that data; out by X, Y and by closing.
 if(TARGET window_close AND TARGET window_picture)

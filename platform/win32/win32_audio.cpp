@@ -113,6 +113,8 @@ void W32_Audio_Unlock(void)
 
 void W32_Audio_Poll(void)
 {
+    if (!silent.on && mix_function && W32_Wasapi_Lost())
+        Start_Silent("the sound device went away");
     Silent_Mix_Pull(&silent, W32_Now_Us(), mix_rate, block_frames, mix_function, nullptr);
 }
 

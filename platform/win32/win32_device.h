@@ -14,7 +14,7 @@ int W32_Window_Open(const char* title, int width, int height);
 void W32_Window_Set_Fullscreen(int fullscreen);
 // The player's word (see Dev_Set_Screen_Choices): -1 leaves it to the game.
 void W32_Window_Set_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen));
-// The folder holding the program, in UTF-8.
+// The folder holding the program, in the system's code page (what fopen takes).
 const char* W32_Program_Dir(void);
 void W32_Window_Show_Cursor(int show);
 // Takes every waiting message; keys, focus, size and close are handled here.
@@ -38,6 +38,8 @@ void W32_Audio_Close(void);
 // WASAPI in shared mode, the output tried first; pull mixes under the sound lock.
 int W32_Wasapi_Open(int rate, void (*pull)(int16_t* out, int frames));
 void W32_Wasapi_Close(void);
+// 1 once the output device went away; its thread no longer pulls the mixer.
+int W32_Wasapi_Lost(void);
 
 // Where the picture goes in the client area (the devkit's fit, handed over in plain types).
 struct W32Rect {

@@ -18,18 +18,27 @@ static IAudioRenderClient* render;
 static HANDLE wanted;
 static HANDLE feeder;
 static volatile LONG stopping;
+static volatile LONG lost;   // the device went away (unplugged, disabled): the feeder has stopped
 static UINT32 queue_frames;
 static void (*pull_function)(int16_t* out, int frames);
 
 static void Top_Up(void)
 {
+    // Once the device is gone every call fails for good: stop, and let the game's side
+    // mix on without it, or no sound would ever end and the waits on them would not.
     UINT32 queued = 0;
-    if (FAILED(client->GetCurrentPadding(&queued)) || queued >= queue_frames)
+    if (FAILED(client->GetCurrentPadding(&queued))) {
+        InterlockedExchange(&lost, 1);
+        return;
+    }
+    if (queued >= queue_frames)
         return;
     UINT32 frames = queue_frames - queued;
     BYTE* data = nullptr;
-    if (FAILED(render->GetBuffer(frames, &data)))
+    if (FAILED(render->GetBuffer(frames, &data))) {
+        InterlockedExchange(&lost, 1);
         return;
+    }
     pull_function((int16_t*)data, (int)frames);
     render->ReleaseBuffer(frames, 0);
 }
@@ -38,7 +47,7 @@ static DWORD WINAPI Feed_Output(LPVOID unused)
 {
     (void)unused;
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    while (!stopping) {
+    while (!stopping && !lost) {
         WaitForSingleObject(wanted, 50);
         if (!stopping)
             Top_Up();
@@ -120,4 +129,9 @@ void W32_Wasapi_Close(void)
     }
     client->Stop();
     Release_All();
+}
+
+int W32_Wasapi_Lost(void)
+{
+    return InterlockedCompareExchange(&lost, 0, 0) != 0;
 }

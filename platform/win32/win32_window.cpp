@@ -267,7 +267,8 @@ const char* W32_Program_Dir(void)
         wchar_t* slash = wcsrchr(path, L'\\');
         if (slash)
             *slash = 0;
-        if (!WideCharToMultiByte(CP_UTF8, 0, path, -1, dir, (int)sizeof dir, nullptr, nullptr))
+        // In the system's code page, as the C library's file calls (fopen, stat) read names.
+        if (!WideCharToMultiByte(CP_ACP, 0, path, -1, dir, (int)sizeof dir, nullptr, nullptr))
             dir[0] = 0;
     }
     return dir;
