@@ -17,6 +17,12 @@ void Dev_Set_Fullscreen(int fullscreen);
 void Dev_Set_Screen_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen));
 // The folder holding the program, "" when the device cannot tell.
 const char* Dev_Program_Dir(void);
+// What the start says to the player, whole lines: an answer (--help, --version) on
+// standard output; an error, after which the program ends, or a warning, after which
+// the game goes on, on standard error. Where there is no such stream (a Windows program
+// started from the desktop) the device shows it its own way.
+enum { DEV_SAY_ANSWER, DEV_SAY_ERROR, DEV_SAY_WARNING };
+void Dev_Say(int kind, const char* text);
 void Dev_Show_Cursor(int show);
 
 // Milliseconds, wrapping at 2^32.

@@ -53,7 +53,7 @@ static void Save_Fullscreen(int fullscreen)
     saved.fullscreen = fullscreen;
     std::string error;
     if (!settings_path.empty() && !Settings_Save(settings_path, &saved, &error))
-        fprintf(stderr, "zonkar: the settings were not kept: %s\n", error.c_str());
+        Dev_Say(DEV_SAY_WARNING, ("zonkar: the settings were not kept: " + error + "\n").c_str());
 }
 
 static std::string Log_Where(const PathFacts& facts)
@@ -96,11 +96,11 @@ static void Read_Settings(void)
     std::string problem;
     SettingsLoad load = Settings_Load(settings_path, &saved, &problem);
     if (!problem.empty())
-        fprintf(stderr, "%s\n", problem.c_str());
+        Dev_Say(DEV_SAY_WARNING, (problem + "\n").c_str());
     // A first start leaves a file the player can find and edit.
     std::string error;
     if (load == SETTINGS_MISSING && !Settings_Save(settings_path, &saved, &error))
-        fprintf(stderr, "zonkar: no settings file made: %s\n", error.c_str());
+        Dev_Say(DEV_SAY_WARNING, ("zonkar: no settings file made: " + error + "\n").c_str());
 }
 
 int Launch_Prepare_With(int argc, const char* const* argv, PathFacts facts, const char* version)
@@ -110,22 +110,22 @@ int Launch_Prepare_With(int argc, const char* const* argv, PathFacts facts, cons
     std::string error;
     OptionsAction action = Options_Parse(argc, argv, &options, &error);
     if (action == OPTIONS_BAD) {
-        fprintf(stderr, "zonkar: %s\n%s", error.c_str(), Options_Usage(Log_Where(facts)).c_str());
+        Dev_Say(DEV_SAY_ERROR, ("zonkar: " + error + "\n" + Options_Usage(Log_Where(facts))).c_str());
         return LAUNCH_EXIT_USAGE;
     }
     if (action == OPTIONS_HELP) {
-        fputs(Options_Usage(Log_Where(facts)).c_str(), stdout);
+        Dev_Say(DEV_SAY_ANSWER, Options_Usage(Log_Where(facts)).c_str());
         return LAUNCH_EXIT_OK;
     }
     if (action == OPTIONS_VERSION) {
-        printf("zonkar %s\n", version);
+        Dev_Say(DEV_SAY_ANSWER, ("zonkar " + std::string(version) + "\n").c_str());
         return LAUNCH_EXIT_OK;
     }
 
     facts.data_option = options.data_dir;
     DataSearch search = Paths_Find_Data(facts, Launch_Holds_Data);
     if (search.found.empty()) {
-        fprintf(stderr, "%s\n", Paths_Not_Found_Line(search).c_str());
+        Dev_Say(DEV_SAY_ERROR, (Paths_Not_Found_Line(search) + "\n").c_str());
         return LAUNCH_EXIT_NO_DATA;
     }
     std::string data_dir = Data_Dir_For_Files(search, facts);

@@ -8,7 +8,8 @@ enum { LAUNCH_GO_ON = -1, LAUNCH_EXIT_OK = 0, LAUNCH_EXIT_NO_DATA = 1, LAUNCH_EX
 
 // LAUNCH_GO_ON when the game should run (the file service, the volume, the key bindings
 // and the device's screen choices are then set); otherwise the exit code, with --help,
-// --version, a bad command line or missing data already answered on stdout or stderr.
+// --version, a bad command line or missing data already told the player: on stdout or
+// stderr, or the device's own way where the program has neither (Dev_Say).
 int Launch_Prepare_With(int argc, const char* const* argv, PathFacts facts, const char* version);
 // The same over this start's facts: the device's program folder, the working directory
 // and the environment.

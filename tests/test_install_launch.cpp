@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/device.h"
 #include "platform/dsound.h"
 #include "platform/fileio.h"
 #include "platform/headless/headless.h"
@@ -108,6 +110,76 @@ TEST(Launch, TheSettingsFileAndTheCommandLineReachTheGame)
     Keymap_Activate(&plain);
     DS_Set_Master_Volume(100);
     DS_Release(device);
+}
+
+// What the start said, as the device was handed it.
+std::vector<std::pair<int, std::string>> said;
+void Keep_Said(int kind, const char* text)
+{
+    said.emplace_back(kind, text);
+}
+
+// Each message goes to the device as what it is: an answer, an error that ends the start,
+// or a warning the game goes on after (which a device without streams may keep to itself).
+TEST(Launch, EachMessageIsSaidAsAnAnswerAnErrorOrAWarning)
+{
+    struct Row {
+        const char* name;
+        std::vector<const char*> args;  // after --data DIR
+        const char* settings;           // nullptr: no file yet
+        int code;
+        int kind;                       // -1: nothing said
+        const char* starts;             // the text's start
+        const char* holds;              // and what else it holds
+    };
+    const Row rows[] = {
+        {"--help", {"--help"}, nullptr, LAUNCH_EXIT_OK, DEV_SAY_ANSWER, "usage: zonkar", "The settings are kept in"},
+        {"--version", {"--version"}, nullptr, LAUNCH_EXIT_OK, DEV_SAY_ANSWER, "zonkar test\n", ""},
+        {"a bad option", {"--frobnicate"}, nullptr, LAUNCH_EXIT_USAGE, DEV_SAY_ERROR,
+         "zonkar: unknown option --frobnicate\nusage: zonkar", ""},
+        {"no data", {"--data", "missing"}, nullptr, LAUNCH_EXIT_NO_DATA, DEV_SAY_ERROR, "zonkar: no game data", "missing"},
+        {"a bad settings line", {}, "[sound]\nvolume = loud\n", LAUNCH_GO_ON, DEV_SAY_WARNING, "zonkar: settings file",
+         "loud"},
+        {"a first start", {}, nullptr, LAUNCH_GO_ON, -1, "", ""},
+        {"good settings", {}, "[sound]\nvolume = 50\n", LAUNCH_GO_ON, -1, "", ""},
+    };
+    Keymap plain;
+    Keymap_Default(&plain);
+    Headless_Reset(0);
+    Headless_Set_Say_Hook(Keep_Said);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string dir = Test_Temp_Dir("launch-say");
+        std::filesystem::create_directories(dir + "/data/ZKART");
+        std::filesystem::create_directories(dir + "/data/ZKSOUND");
+        PathFacts facts;
+        facts.working_dir = dir;
+        facts.home = dir;
+        facts.config_home = dir + "/cfg";
+        facts.state_home = dir + "/state";
+        if (r.settings)
+            Test_Write_Text(Paths_Settings_File(facts), r.settings);
+        std::string data = dir + "/data";
+        std::vector<const char*> argv = {"zonkar", "--data", data.c_str()};
+        argv.insert(argv.end(), r.args.begin(), r.args.end());
+        said.clear();
+        EXPECT_EQ(Launch_Prepare_With((int)argv.size(), argv.data(), facts, "test"), r.code);
+        if (r.kind < 0) {
+            EXPECT_TRUE(said.empty()) << "said " << said[0].second;
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].first, r.kind) << said[0].second;
+        const std::string& text = said[0].second;
+        EXPECT_EQ(text.rfind(r.starts, 0), 0u) << text;
+        EXPECT_NE(text.find(r.holds), std::string::npos) << text;
+        EXPECT_EQ(text.back(), '\n') << "not a whole line: " << text;
+    }
+    Headless_Set_Say_Hook(nullptr);
+    File_Set_Data_Dir("");
+    File_Set_Write_Dir("");
+    Keymap_Activate(&plain);
+    DS_Set_Master_Volume(100);
 }
 
 }  // namespace

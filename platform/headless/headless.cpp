@@ -3,6 +3,7 @@
 // It touches no display, sound card or keyboard.
 #include "platform/headless/headless.h"
 
+#include <cstdio>
 
 #include "platform/device.h"
 #include "platform/devkit/key_latch.h"
@@ -21,6 +22,7 @@ static void (*flip_hook)(uint32_t present);
 static void (*poll_hook)(uint32_t elapsed_ms);
 static void (*audio_sink)(const int16_t* frames, int count);
 static void (*show_hook)(const uint8_t* pixels, int32_t pitch, const PALETTEENTRY palette[256]);
+static void (*say_hook)(int kind, const char* text);
 
 static void (*mix_function)(int16_t* out, int frames);
 static int mix_rate;
@@ -78,6 +80,13 @@ const char* Dev_Program_Dir(void)
 void Dev_Show_Cursor(int show)
 {
     (void)show;
+}
+
+void Dev_Say(int kind, const char* text)
+{
+    fputs(text, kind == DEV_SAY_ANSWER ? stdout : stderr);
+    if (say_hook)
+        say_hook(kind, text);
 }
 
 uint32_t Dev_Ticks(void)
@@ -221,6 +230,11 @@ void Headless_Set_Poll_Hook(void (*hook)(uint32_t elapsed))
 void Headless_Set_Show_Hook(void (*hook)(const uint8_t* pixels, int32_t pitch, const PALETTEENTRY palette[256]))
 {
     show_hook = hook;
+}
+
+void Headless_Set_Say_Hook(void (*hook)(int kind, const char* text))
+{
+    say_hook = hook;
 }
 
 void Headless_Set_Audio_Sink(void (*sink)(const int16_t* frames, int count))

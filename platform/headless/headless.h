@@ -28,5 +28,7 @@ uint32_t Headless_Offer_Count(void);
 uint32_t Headless_Shown_Count(void);
 // Called with every picture the device shows, as the poll hands it over.
 void Headless_Set_Show_Hook(void (*hook)(const uint8_t* pixels, int32_t pitch, const PALETTEENTRY palette[256]));
+// Called with every message the start says (Dev_Say), after it went to its stream.
+void Headless_Set_Say_Hook(void (*hook)(int kind, const char* text));
 // Receives the mixer's output (DS_MIX_RATE, mono, signed 16-bit) as virtual time passes.
 void Headless_Set_Audio_Sink(void (*sink)(const int16_t* frames, int count));

@@ -1,5 +1,7 @@
-// Where the program lives, for finding its data beside it or in ../share/zonkar.
+// Where the program lives, for finding its data beside it or in ../share/zonkar; what
+// its start says, on the streams.
 #include <SDL2/SDL.h>
+#include <cstdio>
 #include <string>
 
 #include "platform/device.h"
@@ -20,4 +22,9 @@ const char* Dev_Program_Dir(void)
             dir.pop_back();
     }
     return dir.c_str();
+}
+
+void Dev_Say(int kind, const char* text)
+{
+    fputs(text, kind == DEV_SAY_ANSWER ? stdout : stderr);
 }

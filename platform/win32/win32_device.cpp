@@ -38,6 +38,11 @@ const char* Dev_Program_Dir(void)
     return W32_Program_Dir();
 }
 
+void Dev_Say(int kind, const char* text)
+{
+    W32_Say(kind == DEV_SAY_ANSWER ? W32_SAY_ANSWER : kind == DEV_SAY_ERROR ? W32_SAY_ERROR : W32_SAY_WARNING, text);
+}
+
 void Dev_Show_Cursor(int show)
 {
     W32_Window_Show_Cursor(show);

@@ -16,6 +16,10 @@ void W32_Window_Set_Fullscreen(int fullscreen);
 void W32_Window_Set_Choices(int fullscreen, int scale, void (*chosen)(int fullscreen));
 // The folder holding the program, in the system's code page (what fopen takes).
 const char* W32_Program_Dir(void);
+// What the start says (Dev_Say): on its stream when the program has one; otherwise in
+// the console of the program that started it, or else in a message box.
+enum W32SayKind { W32_SAY_ANSWER, W32_SAY_ERROR, W32_SAY_WARNING };
+void W32_Say(W32SayKind kind, const char* text);
 void W32_Window_Show_Cursor(int show);
 // Takes every waiting message; keys, focus, size and close are handled here.
 void W32_Window_Pump(void);
