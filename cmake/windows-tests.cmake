@@ -50,3 +50,9 @@ target_link_libraries(test_platform_win32 PRIVATE GTest::gtest GTest::gtest_main
 add_test(NAME test_platform_win32 COMMAND test_platform_win32)
 set_tests_properties(test_platform_win32 PROPERTIES LABELS "unit;windows" TIMEOUT 60
 )
+
+# Reads a message box from inside a Wine session, its icon and text, for the Linux build's
+# test of what zonkar.exe says with no standard handles (tests/windows/messages.sh).
+add_executable(message_box_text ${CMAKE_CURRENT_SOURCE_DIR}/win32/message_box_text.cpp)
+target_link_options(message_box_text PRIVATE -municode)
+target_link_libraries(message_box_text PRIVATE user32 gdi32)

@@ -77,3 +77,17 @@ if(TARGET window_close AND TARGET window_picture)
   set_tests_properties(windows.sound_out PROPERTIES LABELS "windows;window" TIMEOUT 120
     FIXTURES_REQUIRED windows_zip RESOURCE_LOCK wine_window)
 endif()
+
+# What zonkar.exe says before its window: on the streams it was given; with none, in a
+# message box (read from inside Wine, closed with Return) or the console it was started
+# from; a settings warning alone stops no start.
+set(win_box_text ${win}/tests/message_box_text.exe)
+if(TARGET window_close AND EXISTS ${win_box_text})
+  add_test(NAME windows.messages
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/messages.sh ${win}/wine-run ${win}/wineprefix-window
+      ${win_unpacked}/Zonkar ${win_box_text} $<TARGET_FILE:window_close>)
+  set_tests_properties(windows.messages PROPERTIES LABELS "windows;window" TIMEOUT 180
+    FIXTURES_REQUIRED windows_zip RESOURCE_LOCK wine_window)
+elseif(TARGET window_close)
+  message(WARNING "${win} has no tests/message_box_text.exe: windows.messages is not registered (make windows)")
+endif()
