@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <system_error>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <direct.h>
+#endif
 
 #include "platform/device.h"
 #include "platform/dsound.h"
@@ -150,15 +153,21 @@ PathFacts Launch_Facts(void)
 {
     PathFacts facts;
     facts.data_env = Environment("ZONKAR_DATA");
-    std::error_code ec;
-    facts.working_dir = std::filesystem::current_path(ec).string();
     facts.exe_dir = Dev_Program_Dir();
 #ifdef _WIN32
+    // In the system's code page, as the program's folder is and stat takes it:
+    // std::filesystem's narrow names are UTF-8 here.
+    if (char* cwd = _getcwd(nullptr, 0)) {
+        facts.working_dir = cwd;
+        free(cwd);
+    }
     facts.windows = 1;
     facts.home = Environment("USERPROFILE");
     facts.state_home = Environment("LOCALAPPDATA");
     facts.config_home = Environment("APPDATA");
 #else
+    std::error_code ec;
+    facts.working_dir = std::filesystem::current_path(ec).string();
     facts.home = Environment("HOME");
     facts.state_home = Environment("XDG_STATE_HOME");
     facts.config_home = Environment("XDG_CONFIG_HOME");

@@ -72,8 +72,10 @@ mkdir -p "$bare" "$scratch/empty" "$scratch/game"
 cp "$UNPACKED/zonkar.exe" "$bare/" || stop "cannot copy $UNPACKED/zonkar.exe"
 cp -r "$UNPACKED/zonkar.exe" "$UNPACKED/data" "$scratch/game/" || stop "cannot copy $UNPACKED"
 bare_win=$(windows_path "$bare")
-# The places looked in beside the game (the first, the working folder, differs by start).
-no_data_text="$bare_win\\data or $(windows_path "${bare%/Zonkar}")\\share\\zonkar; give the folder"
+# Every start of the bare game is in its own folder (Wine's start goes there, as a
+# double-click does), which comes first in the places looked in.
+no_data_text="zonkar: no game data (ZKART/, ZKSOUND/) in $bare_win, $bare_win\\data or"
+no_data_text+=" $(windows_path "${bare%/Zonkar}")\\share\\zonkar; give the folder with --data DIR or ZONKAR_DATA"
 
 # --- Given handles: the streams, byte for byte what the Linux program writes but for
 # the Windows line ends; no box (it would block the program until the timeout).
@@ -92,15 +94,15 @@ run_with_handles() {
 while IFS='|' read -r args want_code stream want_text; do
     [ -z "$want_code" ] && continue
     # shellcheck disable=SC2086
-    run_with_handles "$scratch/empty" "$bare/zonkar.exe" $args
+    run_with_handles "$bare" "$bare/zonkar.exe" $args
     said=$out other=$err
     [ "$stream" = stderr ] && said=$err other=$out
     name="zonkar.exe $args"
     [ -z "$args" ] && name="no data"
     if [ "$code" != "$want_code" ] || [[ $said != *"$want_text"* ]] || [ -n "$other" ]; then
         fail "handles given, $name: code $code (want $want_code), stdout '$out', stderr '$err'"
-    elif [ "$want_code" = 1 ] && [ "$(wc -l < "$scratch/err")" != 1 ]; then
-        fail "handles given, no data: not one line on stderr: '$err'"
+    elif [ "$want_code" = 1 ] && [ "$err" != "$want_text" ]; then
+        fail "handles given, no data: not that one line on stderr: '$err'"
     else
         echo "handles given, $name: $code, on $stream"
     fi
@@ -119,7 +121,7 @@ settings_win=$(sed -n 's/^The settings are kept in \(.*\)\.$/\1/p' <<< "$out")
 # --- No handles (Wine's start): a box, its icon and text; Return closes it and the
 # program ends with its code.
 start_bare() {
-    (cd "$scratch/empty" && exec timeout "$RUN_S" "$WINE_RUN" start /wait /unix "$bare/zonkar.exe" "$@") \
+    (cd "$bare" && exec timeout "$RUN_S" "$WINE_RUN" start /wait /unix "$bare/zonkar.exe" "$@") \
         > "$scratch/out" 2>&1 < /dev/null &
     game_pid=$!
 }
@@ -150,7 +152,7 @@ while IFS='|' read -r args want_code want_icon want_text; do
         fail "no handles, $name: no message box ($(cat "$scratch/box.err"); code $code, said '$(cat "$scratch/out")')"
     elif [ -z "$window" ]; then
         fail "no handles, $name: the box has no window named Zonkar on the display"
-    elif [ "$icon" != "$want_icon" ] || [[ $text != *"$want_text"* ]]; then
+    elif [ "$icon" != "$want_icon" ] || [[ $text != "$want_text"* ]]; then
         fail "no handles, $name: a box with the $icon icon (want $want_icon) saying '$text'"
     elif [ "$code" != "$want_code" ]; then
         fail "no handles, $name: ended with $code after Return, not $want_code"
@@ -168,7 +170,7 @@ EOF_TABLE
 while IFS='|' read -r args want_code want_text; do
     [ -z "$want_code" ] && continue
     printf 'stty cols 400\ncd %q && exec timeout %s %q start /wait /unix %q %s\n' \
-        "$scratch/empty" "$RUN_S" "$WINE_RUN" "$bare/zonkar.exe" "$args" > "$scratch/console.sh"
+        "$bare" "$RUN_S" "$WINE_RUN" "$bare/zonkar.exe" "$args" > "$scratch/console.sh"
     timeout 30 script -qfec "sh '$scratch/console.sh'" /dev/null < /dev/null > "$scratch/console.out" 2>&1
     code=$?
     shown=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$scratch/console.out" | tr -d '\r')
