@@ -120,6 +120,11 @@ settings_win=$(sed -n 's/^The settings are kept in \(.*\)\.$/\1/p' <<< "$out")
 
 # --- No handles (Wine's start): a box, its icon and text; Return closes it and the
 # program ends with its code.
+# Wine's start itself now and then fails to start a program on a busy machine
+# ("ShellExecuteEx failed: Internal error"): the program never ran, and is started again.
+start_failed() {
+    grep -q 'ShellExecuteEx failed' "$1" && echo "(Wine's start did not start the program: again)"
+}
 start_bare() {
     (cd "$bare" && exec timeout "$RUN_S" "$WINE_RUN" start /wait /unix "$bare/zonkar.exe" "$@") \
         > "$scratch/out" 2>&1 < /dev/null &
@@ -127,25 +132,28 @@ start_bare() {
 }
 while IFS='|' read -r args want_code want_icon want_text; do
     [ -z "$want_code" ] && continue
-    # shellcheck disable=SC2086
-    start_bare $args
-    box=$(timeout 20 "$WINE_RUN" "$BOX_TEXT" Zonkar 15 2> "$scratch/box.err" | tr -d '\r')
-    icon=$(head -n 1 <<< "$box")
-    text=$(tail -n +2 <<< "$box")
-    window=$(timeout 5 xdotool search --sync --limit 1 --name '^Zonkar$' 2>/dev/null | head -n 1)
-    # Return, again if the box was not yet taking keys.
     for _ in 1 2 3; do
-        [ -n "$window" ] || break
-        timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
-        timeout 5 xdotool key Return 2>/dev/null
-        for _ in $(seq 40); do
-            kill -0 "$game_pid" 2>/dev/null || break 2
-            sleep 0.05
+        # shellcheck disable=SC2086
+        start_bare $args
+        box=$(timeout 20 "$WINE_RUN" "$BOX_TEXT" Zonkar 15 2> "$scratch/box.err" | tr -d '\r')
+        icon=$(head -n 1 <<< "$box")
+        text=$(tail -n +2 <<< "$box")
+        window=$(timeout 5 xdotool search --sync --limit 1 --name '^Zonkar$' 2>/dev/null | head -n 1)
+        # Return, again if the box was not yet taking keys.
+        for _ in 1 2 3; do
+            [ -n "$window" ] || break
+            timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+            timeout 5 xdotool key Return 2>/dev/null
+            for _ in $(seq 40); do
+                kill -0 "$game_pid" 2>/dev/null || break 2
+                sleep 0.05
+            done
         done
+        wait "$game_pid"
+        code=$?
+        game_pid=
+        [ -z "$box" ] && start_failed "$scratch/out" || break
     done
-    wait "$game_pid"
-    code=$?
-    game_pid=
     name="zonkar.exe $args"
     [ -z "$args" ] && name="no data"
     if [ -z "$box" ]; then
@@ -171,8 +179,11 @@ while IFS='|' read -r args want_code want_text; do
     [ -z "$want_code" ] && continue
     printf 'stty cols 400\ncd %q && exec timeout %s %q start /wait /unix %q %s\n' \
         "$bare" "$RUN_S" "$WINE_RUN" "$bare/zonkar.exe" "$args" > "$scratch/console.sh"
-    timeout 30 script -qfec "sh '$scratch/console.sh'" /dev/null < /dev/null > "$scratch/console.out" 2>&1
-    code=$?
+    for _ in 1 2 3; do
+        timeout 30 script -qfec "sh '$scratch/console.sh'" /dev/null < /dev/null > "$scratch/console.out" 2>&1
+        code=$?
+        start_failed "$scratch/console.out" || break
+    done
     shown=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$scratch/console.out" | tr -d '\r')
     name="zonkar.exe $args"
     [ -z "$args" ] && name="no data"
@@ -194,20 +205,23 @@ mkdir -p "$(dirname "$settings")"
 [ -e "$settings" ] && mv "$settings" "$scratch/settings.kept"
 printf '[sound]\nvolume = loud\n' > "$settings"
 for how in handles none; do
-    if [ "$how" = handles ]; then
-        (cd "$scratch/empty" && exec timeout "$RUN_S" "$WINE_RUN" "$scratch/game/zonkar.exe") \
-            > "$scratch/out" 2> "$scratch/err" < /dev/null &
-    else
-        (cd "$scratch/empty" && exec timeout "$RUN_S" "$WINE_RUN" start /wait /unix "$scratch/game/zonkar.exe") \
-            > "$scratch/out" 2> "$scratch/err" < /dev/null &
-    fi
-    game_pid=$!
-    window=$(timeout 15 xdotool search --sync --limit 1 --name "^$GAME_TITLE\$" 2>/dev/null | head -n 1)
-    boxes=$(xdotool search --name '^Zonkar$' 2>/dev/null)
-    [ -n "$window" ] && "$CLOSE" "$window"
-    wait "$game_pid"
-    code=$?
-    game_pid=
+    for _ in 1 2 3; do
+        if [ "$how" = handles ]; then
+            (cd "$scratch/empty" && exec timeout "$RUN_S" "$WINE_RUN" "$scratch/game/zonkar.exe") \
+                > "$scratch/out" 2> "$scratch/err" < /dev/null &
+        else
+            (cd "$scratch/empty" && exec timeout "$RUN_S" "$WINE_RUN" start /wait /unix "$scratch/game/zonkar.exe") \
+                > "$scratch/out" 2> "$scratch/err" < /dev/null &
+        fi
+        game_pid=$!
+        window=$(timeout 15 xdotool search --sync --limit 1 --name "^$GAME_TITLE\$" 2>/dev/null | head -n 1)
+        boxes=$(xdotool search --name '^Zonkar$' 2>/dev/null)
+        [ -n "$window" ] && "$CLOSE" "$window"
+        wait "$game_pid"
+        code=$?
+        game_pid=
+        [ -z "$window" ] && start_failed "$scratch/err" || break
+    done
     warning=$(grep -c '^zonkar: settings file' "$scratch/err")
     if [ -z "$window" ]; then
         fail "bad settings, $how: the game did not go on to its window (code $code, boxes: '$boxes')"
