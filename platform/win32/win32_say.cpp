@@ -1,6 +1,6 @@
 // What the start says to the player. zonkar.exe is a windowed program: started from the
-// desktop or from a console's prompt it has no standard output or error, and what it
-// printed would vanish. A pipe or a file its starter gave it still gets the text as is.
+// desktop or a prompt it is given no standard output or error, and what it printed would
+// vanish. A pipe or a file its starter gave it still gets the text as is.
 #include <windows.h>
 
 #include <cstdio>
