@@ -122,3 +122,8 @@ void W32_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, W32Rect* dest)
     Dk_Fit_Picture(out_w, out_h, pic_w, pic_h, &fit);
     *dest = W32Rect{fit.x, fit.y, fit.w, fit.h};
 }
+
+int W32_Fit_Scale(int asked, int pic_w, int pic_h, int room_w, int room_h)
+{
+    return Dk_Fit_Scale(asked, pic_w, pic_h, room_w, room_h);
+}

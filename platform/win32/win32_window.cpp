@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/devkit/devkit.h"
 #include "platform/devkit/key_latch.h"
 #include "platform/win32/win32_device.h"
 #include "platform/win32/win32_keymap.h"
@@ -217,7 +216,7 @@ int W32_Window_Open(const char* title, int width, int height)
     AdjustWindowRectEx(&border, style, FALSE, 0);
     RECT work = {0, 0, 0, 0};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    int scale = Dk_Fit_Scale(chosen_scale, width, height, work.right - work.left - (border.right - border.left),
+    int scale = W32_Fit_Scale(chosen_scale, width, height, work.right - work.left - (border.right - border.left),
                              work.bottom - work.top - (border.bottom - border.top));
     RECT frame = {0, 0, width * scale, height * scale};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
