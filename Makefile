@@ -78,10 +78,10 @@ package: data
 # build's whole-program and real-window suites driven against them (label windows).
 test: build windows
 	cmake -S . -B $(BUILD) -DZONKAR_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) > /dev/null
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE soak
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -LE soak
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	$(MAKE) asan-build
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'soak|sdl'
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS) -LE 'soak|sdl'
 	$(MAKE) web-test
 
 # The README's pictures in docs/: the headless runner on the generated data, from a fixed
@@ -107,7 +107,7 @@ asan-build: deps
 
 # 100,000 play frames under AddressSanitizer.
 soak: asan-build
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -V -L soak
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -V -L soak
 
 # Each fuzz target for a fixed number of runs; FUZZ_RUNS_BMP, FUZZ_RUNS_WAV and
 # FUZZ_RUNS_PAL change the counts.
@@ -150,8 +150,10 @@ web: configure
 serve: web
 	node tools/web/serve.mjs $(WEB_BUILD)
 
-# Chromium, npm when the node in use has none, and playwright-core into build-web/node/.
-web-test-deps: web
+# Chromium, npm when the node in use has none, and playwright-core into build-web/node/;
+# before the browser build is configured, which registers its tests only when it finds
+# Chromium.
+web-test-deps:
 	$(MAKE) deps PACKAGES="$(WEB_TEST_PACKAGES)"
 	command -v npm >/dev/null || $(MAKE) deps PACKAGES=npm
 	mkdir -p $(WEB_BUILD)/node
@@ -161,10 +163,12 @@ web-test-deps: web
 	  (cd $(WEB_BUILD)/node && npm ci --no-audit --no-fund); fi
 
 web-test: web-test-deps
-	ctest --test-dir $(WEB_BUILD) --output-on-failure
+	$(MAKE) web
+	ctest --test-dir $(WEB_BUILD) --output-on-failure --no-tests=error
 
 # Frame rhythm in play, processor use at the menu and load to first picture, in Chromium.
 bench-web: web-test-deps
+	$(MAKE) web
 	node bench/web_bench.mjs --web $(WEB_BUILD) --serve tools/web/serve.mjs \
 	  --modules $(WEB_BUILD)/node/node_modules --chromium $$(command -v chromium)
 

@@ -39,8 +39,9 @@ std::string Paths_Parent(const std::string& dir, int windows)
     size_t cut = end;
     while (cut > 0 && !Is_Separator(dir[cut - 1], windows))
         cut--;
+    // A lone relative name ("bin") lies in the working directory.
     if (cut == 0)
-        return "..";
+        return ".";
     // Keep the root's separator: "/bin" gives "/".
     size_t keep = cut;
     while (keep > 1 && Is_Separator(dir[keep - 1], windows))

@@ -480,7 +480,7 @@ TEST(BadInputs, EachFileIsLoggedAndHandledAsItsKindMust)
     std::vector<RowRun> runs;
     for (const Row& row : rows) {
         RowRun r;
-        r.base = Test_Temp_Dir("bad-input");
+        r.base = Test_Shared_Temp_Dir("bad-input");
         const std::string& base = r.base;
         r.data = base + "/data";
         r.outputs = base + "/out";

@@ -74,8 +74,8 @@ TEST(DataFolder, ParentsAndJoins)
     };
     const Row rows[] = {
         {"/usr/local/bin", 0, "/usr/local"}, {"/usr/local/bin/", 0, "/usr/local"}, {"/bin", 0, "/"},
-        {"bin", 0, ".."},                    {"C:\\Games\\Zonkar\\bin", 1, "C:\\Games\\Zonkar"},
-        {"C:\\Games\\Zonkar\\bin", 0, ".."},
+        {"bin", 0, "."},                     {"C:\\Games\\Zonkar\\bin", 1, "C:\\Games\\Zonkar"},
+        {"C:\\Games\\Zonkar\\bin", 0, "."},
     };
     for (const Row& r : rows)
         EXPECT_EQ(Paths_Parent(r.dir, r.windows), r.parent) << r.dir;

@@ -28,3 +28,13 @@ void Dk_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, DkRect* dest)
     }
     *dest = DkRect{(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
+
+int Dk_Fit_Scale(int asked, int pic_w, int pic_h, int room_w, int room_h)
+{
+    int scale = asked > 1 ? asked : 1;
+    if (room_w <= 0 || room_h <= 0)
+        return scale;
+    while (scale > 1 && ((int64_t)pic_w * scale > room_w || (int64_t)pic_h * scale > room_h))
+        scale--;
+    return scale;
+}

@@ -10,27 +10,16 @@
 
 #include "platform/device.h"
 #include "platform/devkit/key_latch.h"
+#include "platform/devkit/poll_pace.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_keymap.h"
-
-// Polls within one millisecond that run free before the rest of it is slept away:
-// a frame's few reads in a row lose nothing, a busy wait sleeps.
-enum { FREE_POLLS_PER_MS = 4 };
-// While the game spins on the keyboard alone the poll waits for the next event, waking
-// this often anyway for what brings no event: a controller plugged in, silent sound.
-enum { KEY_SPIN_WAKE_MS = 50 };
 
 static KeyLatch latch;
 static uint8_t keyboard_held[256];   // by the keyboard
 static uint8_t latch_held[256];      // by the keyboard or any controller, as told to the latch
 static uint8_t last_read[256];
-// Keyboard reads since the last tick read or sound call, and whether the last one read
-// the same as the one before: two such reads in a row are a spin on the keyboard.
-static int key_reads_in_a_row;
-static int last_read_unchanged;
+static PollPace pace;
 static int close_requested;
-static uint64_t poll_ms;
-static int polls_this_ms;
 
 uint64_t Sdl_Now_Us(void)
 {
@@ -148,7 +137,7 @@ void Dev_Pump_Events(void)
 
 void Sdl_Not_Only_Keys(void)
 {
-    key_reads_in_a_row = 0;
+    Pace_Not_Only_Keys(&pace);
 }
 
 // The game reads the keyboard again and again and nothing changed: nothing will until an
@@ -156,25 +145,23 @@ void Sdl_Not_Only_Keys(void)
 static void Wait_For_Event(void)
 {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, KEY_SPIN_WAKE_MS))
+    if (SDL_WaitEventTimeout(&event, PACE_KEY_SPIN_WAKE_MS))
         Handle_Event(event);
 }
 
 void Dev_Poll(void)
 {
-    if (key_reads_in_a_row >= 2 && last_read_unchanged && SDL_WasInit(SDL_INIT_EVENTS)) {
+    if (Pace_Spinning_On_Keys(&pace) && SDL_WasInit(SDL_INIT_EVENTS)) {
         Wait_For_Event();
-        poll_ms = 0;   // pump now, whatever the millisecond
+        Pace_Woke(&pace);
     }
     uint64_t now_ms = Sdl_Now_Us() / 1000u;
-    if (now_ms == poll_ms && ++polls_this_ms > FREE_POLLS_PER_MS) {
+    if (Pace_Must_Sleep(&pace, now_ms)) {
         Sleep_Until_Ms(now_ms + 1);
         now_ms = Sdl_Now_Us() / 1000u;
     }
-    if (now_ms == poll_ms)
+    if (!Pace_Handle_Events(&pace, now_ms))
         return;
-    poll_ms = now_ms;
-    polls_this_ms = 0;
     Dev_Pump_Events();
     Sdl_Audio_Poll();
 }
@@ -187,8 +174,9 @@ int Dev_Close_Requested(void)
 void Dev_Key_Snapshot(uint8_t out[256])
 {
     Key_Latch_Read(&latch, out);
-    last_read_unchanged = memcmp(last_read, out, sizeof last_read) == 0;
-    if (!last_read_unchanged) {
+    int unchanged = memcmp(last_read, out, sizeof last_read) == 0;
+    Pace_Key_Read(&pace, unchanged);
+    if (!unchanged) {
         memcpy(last_read, out, sizeof last_read);
         char down[256 * 4 + 1];
         int n = 0;
@@ -198,5 +186,4 @@ void Dev_Key_Snapshot(uint8_t out[256])
         down[n] = 0;
         Sdl_Frame_Log_With('K', down);
     }
-    key_reads_in_a_row++;
 }

@@ -106,8 +106,11 @@ int Dev_Open_Window(const char* title, int width, int height)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 0;
     }
-    // The window's size is the player's; the picture stays width x height.
-    int scale = chosen_scale > 1 ? chosen_scale : 1;
+    // The window's size is the player's, as far as the screen's free area takes it;
+    // the picture stays width x height.
+    SDL_Rect room = {0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &room);
+    int scale = Dk_Fit_Scale(chosen_scale, width, height, room.w, room.h);
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
                               SDL_WINDOW_RESIZABLE);
     if (window) {

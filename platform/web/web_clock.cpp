@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "platform/device.h"
+#include "platform/devkit/poll_pace.h"
 #include "platform/web/web_device.h"
 
 extern "C" {
@@ -11,9 +12,6 @@ void web_sleep_ms(int ms);
 uint32_t web_query_number(const char* name, uint32_t fallback);
 }
 
-// Polls within one millisecond that run free before the tab is given back: a frame's
-// few reads in a row lose nothing, a busy wait sleeps.
-static const int FREE_POLLS_PER_MS = 4;
 // A sleep of 1 ms comes back about 0.2 ms late: a frame's wait ends within that of its time.
 static const int POLL_SLEEP_MS = 1;
 // Once nothing new has been shown for a while, the game is waiting on a screen of its own
@@ -26,8 +24,7 @@ static const uint32_t NO_START_TICK = 0xFFFFFFFFu;
 
 static int clock_set;
 static uint32_t tick_origin;
-static uint32_t poll_ms;
-static int polls_this_ms;
+static PollPace pace;   // the keyboard spin is not waited on: the tab sleeps anyway
 
 double Web_Now_Ms(void)
 {
@@ -62,15 +59,13 @@ void Dev_Pump_Events(void)
 void Dev_Poll(void)
 {
     uint32_t now_ms = Now_Whole_Ms();
-    if (now_ms == poll_ms && ++polls_this_ms > FREE_POLLS_PER_MS) {
+    if (Pace_Must_Sleep(&pace, now_ms)) {
         int idle = Web_Now_Ms() - Web_Video_Last_Shown_Ms() > IDLE_AFTER_MS;
         web_sleep_ms(idle ? IDLE_SLEEP_MS : POLL_SLEEP_MS);
         now_ms = Now_Whole_Ms();
     }
-    if (now_ms == poll_ms)
+    if (!Pace_Handle_Events(&pace, now_ms))
         return;
-    poll_ms = now_ms;
-    polls_this_ms = 0;
     Dev_Pump_Events();
     Web_Audio_Poll();
 }

@@ -2,21 +2,10 @@
 // The poll gives the processor back while the game spins on the clock or the keyboard.
 #include "platform/device.h"
 #include "platform/devkit/devkit.h"
+#include "platform/devkit/poll_pace.h"
 #include "platform/win32/win32_device.h"
 
-// Polls within one millisecond that run free before the rest of it is slept away:
-// a frame's few reads in a row lose nothing, a busy wait sleeps.
-enum { FREE_POLLS_PER_MS = 4 };
-// While the game spins on the keyboard alone the poll waits for the next message, waking
-// this often anyway for what brings none: silent sound mixed in real time.
-enum { KEY_SPIN_WAKE_MS = 50 };
-
-static uint64_t poll_ms;
-static int polls_this_ms;
-// Keyboard reads since the last tick read or sound call, and whether the last one read
-// the same as the one before: two such reads in a row are a spin on the keyboard.
-static int key_reads_in_a_row;
-static int last_read_unchanged;
+static PollPace pace;
 
 int Dev_Open_Window(const char* title, int width, int height)
 {
@@ -51,26 +40,24 @@ void Dev_Show_Cursor(int show)
 // Milliseconds since the system started, as the game's tick count has always been.
 uint32_t Dev_Ticks(void)
 {
-    key_reads_in_a_row = 0;
+    Pace_Not_Only_Keys(&pace);
     return (uint32_t)(W32_Now_Us() / 1000u);
 }
 
 void Dev_Poll(void)
 {
-    if (key_reads_in_a_row >= 2 && last_read_unchanged) {
+    if (Pace_Spinning_On_Keys(&pace)) {
         // Nothing changes the keys until a message comes, which ends the wait at once.
-        W32_Window_Wait_For_Message(KEY_SPIN_WAKE_MS);
-        poll_ms = 0;  // pump now, whatever the millisecond
+        W32_Window_Wait_For_Message(PACE_KEY_SPIN_WAKE_MS);
+        Pace_Woke(&pace);
     }
     uint64_t now_ms = W32_Now_Us() / 1000u;
-    if (now_ms == poll_ms && ++polls_this_ms > FREE_POLLS_PER_MS) {
+    if (Pace_Must_Sleep(&pace, now_ms)) {
         W32_Sleep_Until_Ms(now_ms + 1);
         now_ms = W32_Now_Us() / 1000u;
     }
-    if (now_ms == poll_ms)
+    if (!Pace_Handle_Events(&pace, now_ms))
         return;
-    poll_ms = now_ms;
-    polls_this_ms = 0;
     W32_Window_Pump();
     W32_Audio_Poll();
 }
@@ -87,8 +74,7 @@ int Dev_Close_Requested(void)
 
 void Dev_Key_Snapshot(uint8_t keys[256])
 {
-    last_read_unchanged = !W32_Window_Keys(keys);
-    key_reads_in_a_row++;
+    Pace_Key_Read(&pace, !W32_Window_Keys(keys));
 }
 
 int Dev_Present(const uint8_t* pixels, int32_t pitch, int width, int height, const PALETTEENTRY palette[256])
@@ -112,7 +98,7 @@ int Dev_Audio_Open(int rate, void (*mix)(int16_t* out, int frames))
 
 void Dev_Audio_Lock(void)
 {
-    key_reads_in_a_row = 0;
+    Pace_Not_Only_Keys(&pace);
     W32_Audio_Lock();
 }
 
@@ -126,4 +112,9 @@ void W32_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, W32Rect* dest)
     DkRect fit;
     Dk_Fit_Picture(out_w, out_h, pic_w, pic_h, &fit);
     *dest = W32Rect{fit.x, fit.y, fit.w, fit.h};
+}
+
+int W32_Fit_Scale(int asked, int pic_w, int pic_h, int room_w, int room_h)
+{
+    return Dk_Fit_Scale(asked, pic_w, pic_h, room_w, room_h);
 }

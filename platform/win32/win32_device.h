@@ -50,6 +50,8 @@ struct W32Rect {
     int x, y, w, h;
 };
 void W32_Fit_Picture(int out_w, int out_h, int pic_w, int pic_h, W32Rect* dest);
+// The window's scale as far as the screen's room takes it (the devkit's, likewise).
+int W32_Fit_Scale(int asked, int pic_w, int pic_h, int room_w, int room_h);
 
 // ZONKAR_FRAME_LOG=path: a line per flip (F), picture shown (S) and key change (K,
 // followed by the scan codes down), as the SDL device writes it.

@@ -210,15 +210,19 @@ int W32_Window_Open(const char* title, int width, int height)
     if (!RegisterClassExW(&wc))
         return 0;
     DWORD style = WS_OVERLAPPEDWINDOW;
-    // The window's size is the player's; the picture stays width x height.
-    int scale = chosen_scale > 1 ? chosen_scale : 1;
+    // The window's size is the player's, as far as the main monitor's work area takes
+    // it with the window's frame; the picture stays width x height.
+    RECT border = {0, 0, 0, 0};
+    AdjustWindowRectEx(&border, style, FALSE, 0);
+    RECT work = {0, 0, 0, 0};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    int scale = W32_Fit_Scale(chosen_scale, width, height, work.right - work.left - (border.right - border.left),
+                             work.bottom - work.top - (border.bottom - border.top));
     RECT frame = {0, 0, width * scale, height * scale};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    // The picture centred on the main monitor's work area, the frame kept inside it.
+    // The picture centred on the work area, the frame kept inside it.
     int frame_w = frame.right - frame.left;
     int frame_h = frame.bottom - frame.top;
-    RECT work = {0, 0, frame_w, frame_h};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     int x = work.left + (work.right - work.left - width * scale) / 2 + frame.left;
     int y = work.top + (work.bottom - work.top - height * scale) / 2 + frame.top;
     window = CreateWindowExW(0, WINDOW_CLASS, wide_title, style, x > work.left ? x : work.left,

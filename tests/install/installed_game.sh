@@ -17,7 +17,13 @@ TITLE="Zonkar By Vantorel"
 SCREEN_WAIT_S=15
 PREFIX=/usr/local
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zonkar-installed.XXXXXX")
+# The player (nobody, when run as root) must reach the scratch folder: a private
+# temporary folder (mode 0700) would shut him out, so then the scratch goes in /tmp.
+temp_base=${TMPDIR:-/tmp}
+if [ "$(id -u)" = 0 ] && ! setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$temp_base"; then
+    temp_base=/tmp
+fi
+scratch=$(mktemp -d "$temp_base/zonkar-installed.XXXXXX")
 xvfb_pid=
 game_pid=
 failed=1
@@ -180,17 +186,17 @@ quit_with F10
 echo "second start: Alt+Enter kept, F10 quits where X did"
 
 # --- Third start: the choice read back (Alt+Enter now goes the other way), the binding too,
-# and a window of the scale asked on the command line.
-start_game third --scale 2
+# and a window of the scale asked on the command line, as large as fits the screen.
+start_game third --scale 3
 to_menu
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
-[ "$geometry" = 1280x960 ] || fail "--scale 2 gave a window of $geometry"
+[ "$geometry" = 1280x960 ] || fail "--scale 3 on a 1600x1200 screen gave a window of $geometry, not the 2x that fits"
 xdotool key alt+Return
 for _ in $(seq 50); do [ "$(setting fullscreen)" = yes ] && break; sleep 0.1; done
 [ "$(setting fullscreen)" = yes ] || fail "the third start did not read Alt+Enter's last choice"
 [ "$(setting scale)" = 1 ] || fail "the command line's scale went into the settings file"
 quit_with F10
-echo "third start: the choice and the binding read back, --scale 2 a 1280x960 window"
+echo "third start: the choice and the binding read back, --scale 3 the 1280x960 window that fits the screen"
 
 # --- Neither the data folder nor the state folder can take the log: the start-up
 # stops at once, as when the log cannot be opened, and the game ends.

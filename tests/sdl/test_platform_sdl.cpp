@@ -106,6 +106,33 @@ TEST(SdlPicturePlace, AspectKeptWholeMultiplesWhereTheyFillWell)
     }
 }
 
+// The window's scale on screens of several sizes: a scale that would not fit comes down
+// to the largest that does, never below 1.
+TEST(SdlPicturePlace, WindowScaleFitsTheScreen)
+{
+    struct Case {
+        int asked, room_w, room_h, expected;
+    };
+    const Case cases[] = {
+        {2, 1920, 1050, 2},  // 1280x960 fits
+        {3, 1920, 1050, 2},  // 1920x1440 is too tall
+        {2, 1366, 738, 1},   // a laptop's 768 rows less its panel
+        {2, 1280, 960, 2},   // exactly
+        {2, 1279, 960, 1},   // one column short
+        {2, 1280, 959, 1},   // one row short
+        {8, 5120, 3840, 8},
+        {8, 5119, 3840, 7},
+        {1, 320, 200, 1},    // never below 1, even on a screen smaller than the picture
+        {0, 1920, 1080, 1},  // unset: its own size
+        {-3, 1920, 1080, 1},
+        {4, 0, 0, 4},        // the screen unknown: as asked
+        {4, -1, 900, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Dk_Fit_Scale(c.asked, 640, 480, c.room_w, c.room_h), c.expected)
+            << c.asked << " on " << c.room_w << "x" << c.room_h;
+}
+
 // One controller through a run of changes: after each, the scan codes it holds.
 // Codes: ESCAPE 1, Q 16, Y 21, O 24, P 25, RETURN 28, LCONTROL 29, H 35, Z 44, X 45,
 // C 46, N 49, SPACE 57, UP 200, LEFT 203, RIGHT 205, DOWN 208.

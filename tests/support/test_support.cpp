@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -49,16 +50,45 @@ ScratchFolders& Scratch_Folders(void)
 
 }  // namespace
 
-std::string Test_Temp_Dir(const char* tag)
+static std::string Make_Temp_Dir(const std::filesystem::path& base, const char* tag)
 {
     static int counter = 0;
     ScratchFolders& folders = Scratch_Folders();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-        ("zonkar-" + std::string(tag) + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::path dir =
+        base / ("zonkar-" + std::string(tag) + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     folders.made.push_back(dir);
     return dir.string();
+}
+
+std::string Test_Temp_Dir(const char* tag)
+{
+    return Make_Temp_Dir(std::filesystem::temp_directory_path(), tag);
+}
+
+// Every folder from the root down must let others pass (a TMPDIR made by mktemp -d is
+// 0700, and root's own home often is).
+static int Others_Can_Enter(const std::filesystem::path& dir)
+{
+#ifdef _WIN32
+    (void)dir;
+    return 1;
+#else
+    for (std::filesystem::path p = std::filesystem::absolute(dir); ; p = p.parent_path()) {
+        struct stat st;
+        if (stat(p.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return 0;
+        if (p == p.root_path())
+            return 1;
+    }
+#endif
+}
+
+std::string Test_Shared_Temp_Dir(const char* tag)
+{
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    return Make_Temp_Dir(Others_Can_Enter(base) ? base : std::filesystem::path("/tmp"), tag);
 }
 
 void Test_Write_File(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -7,6 +7,9 @@
 // A fresh empty directory under the system's temporary directory, removed with all it
 // holds when the program ends (after a failed test too).
 std::string Test_Temp_Dir(const char* tag);
+// The same, in a place every user can enter, for a test that runs a program as another
+// user: the system's temporary directory when others can pass through it, else /tmp.
+std::string Test_Shared_Temp_Dir(const char* tag);
 void Test_Write_File(const std::string& path, const std::vector<uint8_t>& bytes);
 void Test_Write_Text(const std::string& path, const std::string& text);
 std::vector<uint8_t> Test_Read_File(const std::string& path);
