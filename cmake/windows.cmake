@@ -45,9 +45,11 @@ function(zonkar_windows_programs)
       "(" +clone -scale 200% ")" ${icon}
     DEPENDS ${CMAKE_BINARY_DIR}/data/.stamp
     COMMENT "Cutting the icon from the sprite sheet" VERBATIM)
+  # Resource 1 of type 24 is the program's manifest (cmake/zonkar.manifest).
   set(rc ${CMAKE_BINARY_DIR}/zonkar.rc)
-  file(WRITE ${rc} "1 ICON \"${icon}\"\n")
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${icon})
+  set(manifest ${CMAKE_SOURCE_DIR}/cmake/zonkar.manifest)
+  file(WRITE ${rc} "1 ICON \"${icon}\"\n1 24 \"${manifest}\"\n")
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${icon};${manifest}")
   add_executable(zonkar WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp ${sources} ${rc})
   target_link_libraries(zonkar PRIVATE zonkar_core zonkar_devkit winmm gdi32 user32 ole32)
   target_compile_definitions(zonkar PRIVATE ZONKAR_VERSION="${PROJECT_VERSION}")

@@ -155,8 +155,8 @@ PathFacts Launch_Facts(void)
     facts.data_env = Environment("ZONKAR_DATA");
     facts.exe_dir = Dev_Program_Dir();
 #ifdef _WIN32
-    // In the system's code page, as the program's folder is and stat takes it:
-    // std::filesystem's narrow names are UTF-8 here.
+    // In the code page stat takes, as the program's folder is: std::filesystem's narrow
+    // names are UTF-8, which that code page is only where the manifest's choice holds.
     if (char* cwd = _getcwd(nullptr, 0)) {
         facts.working_dir = cwd;
         free(cwd);

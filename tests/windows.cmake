@@ -52,12 +52,6 @@ add_test(NAME windows.zip
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/unpack_zip.sh ${win}/zonkar-windows.zip ${win_unpacked})
 set_tests_properties(windows.zip PROPERTIES LABELS "windows" TIMEOUT 60 FIXTURES_SETUP windows_zip)
 
-# The zip's game in a folder whose name has an accent, started from elsewhere: it finds
-# data/ beside itself.
-add_test(NAME windows.accented_folder
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/accented_folder.sh ${win}/wine-run ${win_unpacked}/Zonkar)
-set_tests_properties(windows.accented_folder PROPERTIES LABELS "windows" TIMEOUT 120
-  FIXTURES_REQUIRED windows_zip)
 
 # The zip's game in a real window on its own Xvfb, run where a copy of the zip's data
 # is, matched against the headless pictures of that data; out by X, Y and by closing.
@@ -76,6 +70,13 @@ if(TARGET window_close AND TARGET window_picture)
       ${win_game} ${win_unpacked}/Zonkar $<TARGET_FILE:window_close>)
   set_tests_properties(windows.sound_out PROPERTIES LABELS "windows;window" TIMEOUT 120
     FIXTURES_REQUIRED windows_zip RESOURCE_LOCK wine_window)
+  # The zip's game in folders named in other scripts than the system's, started from
+  # elsewhere: it finds data/ beside itself and writes its log there.
+  add_test(NAME windows.folder_names
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/folder_names.sh ${win}/wine-run ${win_unpacked}/Zonkar
+      $<TARGET_FILE:window_close>)
+  set_tests_properties(windows.folder_names PROPERTIES LABELS "windows;window" TIMEOUT 120
+    FIXTURES_REQUIRED windows_zip RESOURCE_LOCK wine_window ENVIRONMENT ZONKAR_WINEPREFIX=${win}/wineprefix-window)
 endif()
 
 # What zonkar.exe says before its window: on the streams it was given; with none, in a

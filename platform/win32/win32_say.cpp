@@ -20,8 +20,8 @@ static int Has_Stream(DWORD which)
     return GetFileType(handle) != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR;
 }
 
-// The text is UTF-8, but the paths in it come in the system's code page (as fopen takes
-// them): what is not UTF-8 is read in that code page.
+// The text is UTF-8, the paths in it in the program's code page (what fopen takes): UTF-8
+// too, but on a system older than the manifest's choice. What is not UTF-8 is read in it.
 static std::wstring Widen(const std::string& text)
 {
     for (UINT page : {(UINT)CP_UTF8, (UINT)CP_ACP}) {

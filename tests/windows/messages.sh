@@ -17,7 +17,8 @@ UNPACKED=$(realpath "$3")
 BOX_TEXT=$(realpath "$4")
 CLOSE=$(realpath "$5")
 export ZONKAR_WINEPREFIX=$PREFIX
-# The code page Wine takes from the locale must hold the accent in the folder's name.
+# A locale whose code page (1252) holds none of the folder's Greek name: the program's
+# manifest makes its own UTF-8.
 export LC_ALL=C.UTF-8
 GAME_TITLE="Zonkar By Vantorel"
 # Every start is bounded: a box that should not have come blocks its program.
@@ -66,8 +67,8 @@ done
 [ -s "$scratch/display" ] || stop "Xvfb named no display"
 export DISPLAY=:$(head -n 1 "$scratch/display")
 
-# The game without its data, in a folder whose name has an accent; one with its data.
-bare="$scratch/Jos$(printf '\303\251')/Zonkar"
+# The game without its data, in a folder named in Greek; one with its data.
+bare="$scratch/Ζωή/Zonkar"
 mkdir -p "$bare" "$scratch/empty" "$scratch/game"
 cp "$UNPACKED/zonkar.exe" "$bare/" || stop "cannot copy $UNPACKED/zonkar.exe"
 cp -r "$UNPACKED/zonkar.exe" "$UNPACKED/data" "$scratch/game/" || stop "cannot copy $UNPACKED"
@@ -87,9 +88,8 @@ run_with_handles() {
     shift
     (cd "$cwd" && exec timeout "$RUN_S" "$WINE_RUN" "$@") > "$scratch/out" 2> "$scratch/err" < /dev/null
     code=$?
-    # The streams are in the system's code page, as the paths the program has are.
-    out=$(iconv -f CP1252 -t UTF-8 "$scratch/out" | tr -d '\r')
-    err=$(iconv -f CP1252 -t UTF-8 "$scratch/err" | tr -d '\r')
+    out=$(tr -d '\r' < "$scratch/out")
+    err=$(tr -d '\r' < "$scratch/err")
 }
 while IFS='|' read -r args want_code stream want_text; do
     [ -z "$want_code" ] && continue
