@@ -6,6 +6,7 @@
 #
 #   installed_game.sh BUILD_DIR RUNNER DATA_DIR WINDOW_PICTURE
 set -u
+. "$(dirname "$(realpath "$0")")/../support/xvfb.sh"
 
 [ $# -eq 4 ] || { echo "usage: installed_game.sh BUILD_DIR RUNNER DATA_DIR WINDOW_PICTURE"; exit 2; }
 BUILD=$(realpath "$1")
@@ -86,16 +87,8 @@ menu_png=$reference/shots/ms-0001500.png
 confirm_png=$reference/shots/ms-0004500.png
 [ -f "$menu_png" ] && [ -f "$confirm_png" ] || { cat "$reference/out"; fail "the runner took no pictures"; }
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -br -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.err"; fail "Xvfb did not start"; }
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb named no display"
-display=:$(head -n 1 "$scratch/display")
-export DISPLAY=$display
+xvfb_start "$scratch" 1600x1200
+display=$DISPLAY
 
 window=
 run_out=

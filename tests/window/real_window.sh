@@ -9,6 +9,7 @@
 #
 #   real_window.sh ZONKAR RUNNER DATA_DIR WINDOW_PICTURE WINDOW_CLOSE [--session-only]
 set -u
+. "$(dirname "$(realpath "$0")")/../support/xvfb.sh"
 
 session_only=
 if [ $# -eq 6 ] && [ "$6" = --session-only ]; then
@@ -147,15 +148,7 @@ done
 
 # --- An X server of our own, black behind the windows; it picks a free display and
 # names it when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.err"; fail "Xvfb did not start"; }
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb named no display"
-export DISPLAY=:$(head -n 1 "$scratch/display")
+xvfb_start "$scratch" 1024x768
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # The game keeps its settings (Alt+Enter's choice) in the player's home: here in ours.
 export XDG_CONFIG_HOME=$scratch/config XDG_STATE_HOME=$scratch/state

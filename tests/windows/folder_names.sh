@@ -7,6 +7,7 @@
 #
 #   folder_names.sh WINE_RUN UNPACKED_DIR WINDOW_CLOSE   (UNPACKED_DIR holds zonkar.exe and data/)
 set -u
+. "$(dirname "$(realpath "$0")")/../support/xvfb.sh"
 [ $# -eq 3 ] || { echo "usage: folder_names.sh WINE_RUN UNPACKED_DIR WINDOW_CLOSE"; exit 2; }
 WINE_RUN=$(realpath "$1")
 UNPACKED=$(realpath "$2")
@@ -27,14 +28,7 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb named no display"
-export DISPLAY=:$(head -n 1 "$scratch/display")
+xvfb_start "$scratch" 1024x768
 
 names=("José" "Ζωή" "ゲーム")
 for name in "${names[@]}"; do

@@ -7,6 +7,7 @@
 #
 #   sound_out.sh GAME UNPACKED_DIR WINDOW_CLOSE   (GAME starts UNPACKED_DIR/zonkar.exe)
 set -u
+. "$(dirname "$(realpath "$0")")/../support/xvfb.sh"
 [ $# -eq 3 ] || { echo "usage: sound_out.sh GAME UNPACKED_DIR WINDOW_CLOSE"; exit 2; }
 GAME=$(realpath "$1")
 UNPACKED=$(realpath "$2")
@@ -43,14 +44,7 @@ ALSA
 log=$UNPACKED/data/Zonkar.err
 rm -f "$log"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb named no display"
-export DISPLAY=:$(head -n 1 "$scratch/display")
+xvfb_start "$scratch" 1024x768
 
 (cd "$scratch/run" && HOME=$scratch/home exec "$GAME") > "$scratch/game.out" 2>&1 &
 game_pid=$!
