@@ -10,6 +10,7 @@
 #   messages.sh WINE_RUN PREFIX UNPACKED_DIR MESSAGE_BOX_TEXT WINDOW_CLOSE
 #   (PREFIX: the Wine prefix to run in; UNPACKED_DIR holds zonkar.exe and data/)
 set -u
+. "$(dirname "$(realpath "$0")")/../support/xvfb.sh"
 [ $# -eq 5 ] || { echo "usage: messages.sh WINE_RUN PREFIX UNPACKED_DIR MESSAGE_BOX_TEXT WINDOW_CLOSE"; exit 2; }
 WINE_RUN=$(realpath "$1")
 PREFIX=$(realpath "$2")
@@ -42,11 +43,12 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-fail() {
+# A case gone wrong is told and the others still run; fail ends the test.
+miss() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
-stop() {
+fail() {
     echo "FAIL: $*"
     exit 1
 }
@@ -56,22 +58,15 @@ windows_path() {
 }
 
 # A session of this prefix started elsewhere would show our windows on its display.
-WINEPREFIX=$PREFIX timeout 60 wineserver -w || stop "the prefix's Wine session did not end"
+WINEPREFIX=$PREFIX timeout 60 wineserver -w || fail "the prefix's Wine session did not end"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || stop "Xvfb named no display"
-export DISPLAY=:$(head -n 1 "$scratch/display")
+xvfb_start "$scratch" 1024x768
 
 # The game without its data, in a folder named in Greek; one with its data.
 bare="$scratch/Ζωή/Zonkar"
 mkdir -p "$bare" "$scratch/empty" "$scratch/game"
-cp "$UNPACKED/zonkar.exe" "$bare/" || stop "cannot copy $UNPACKED/zonkar.exe"
-cp -r "$UNPACKED/zonkar.exe" "$UNPACKED/data" "$scratch/game/" || stop "cannot copy $UNPACKED"
+cp "$UNPACKED/zonkar.exe" "$bare/" || fail "cannot copy $UNPACKED/zonkar.exe"
+cp -r "$UNPACKED/zonkar.exe" "$UNPACKED/data" "$scratch/game/" || fail "cannot copy $UNPACKED"
 bare_win=$(windows_path "$bare")
 # Every start of the bare game is in its own folder (Wine's start goes there, as a
 # double-click does), which comes first in the places looked in.
@@ -100,9 +95,9 @@ while IFS='|' read -r args want_code stream want_text; do
     name="zonkar.exe $args"
     [ -z "$args" ] && name="no data"
     if [ "$code" != "$want_code" ] || [[ $said != *"$want_text"* ]] || [ -n "$other" ]; then
-        fail "handles given, $name: code $code (want $want_code), stdout '$out', stderr '$err'"
+        miss "handles given, $name: code $code (want $want_code), stdout '$out', stderr '$err'"
     elif [ "$want_code" = 1 ] && [ "$err" != "$want_text" ]; then
-        fail "handles given, no data: not that one line on stderr: '$err'"
+        miss "handles given, no data: not that one line on stderr: '$err'"
     else
         echo "handles given, $name: $code, on $stream"
     fi
@@ -116,7 +111,7 @@ EOF_TABLE
 # Where the game keeps its settings in this prefix, as --help names it.
 run_with_handles "$scratch/empty" "$bare/zonkar.exe" --help
 settings_win=$(sed -n 's/^The settings are kept in \(.*\)\.$/\1/p' <<< "$out")
-[ -n "$settings_win" ] || stop "--help names no settings file: $out"
+[ -n "$settings_win" ] || fail "--help names no settings file: $out"
 
 # --- No handles (Wine's start): a box, its icon and text; Return closes it and the
 # program ends with its code.
@@ -157,13 +152,13 @@ while IFS='|' read -r args want_code want_icon want_text; do
     name="zonkar.exe $args"
     [ -z "$args" ] && name="no data"
     if [ -z "$box" ]; then
-        fail "no handles, $name: no message box ($(cat "$scratch/box.err"); code $code, said '$(cat "$scratch/out")')"
+        miss "no handles, $name: no message box ($(cat "$scratch/box.err"); code $code, said '$(cat "$scratch/out")')"
     elif [ -z "$window" ]; then
-        fail "no handles, $name: the box has no window named Zonkar on the display"
+        miss "no handles, $name: the box has no window named Zonkar on the display"
     elif [ "$icon" != "$want_icon" ] || [[ $text != "$want_text"* ]]; then
-        fail "no handles, $name: a box with the $icon icon (want $want_icon) saying '$text'"
+        miss "no handles, $name: a box with the $icon icon (want $want_icon) saying '$text'"
     elif [ "$code" != "$want_code" ]; then
-        fail "no handles, $name: ended with $code after Return, not $want_code"
+        miss "no handles, $name: ended with $code after Return, not $want_code"
     else
         echo "no handles, $name: a box with the $icon icon, closed by Return, code $code"
     fi
@@ -188,7 +183,7 @@ while IFS='|' read -r args want_code want_text; do
     name="zonkar.exe $args"
     [ -z "$args" ] && name="no data"
     if [ "$code" != "$want_code" ] || [[ $shown != *"$want_text"* ]]; then
-        fail "from a console, $name: code $code (want $want_code), the console shows '$shown'"
+        miss "from a console, $name: code $code (want $want_code), the console shows '$shown'"
     else
         echo "from a console, $name: $code, in the console"
     fi
@@ -200,7 +195,7 @@ EOF_TABLE
 # --- A settings file with a bad line: with handles the warning is on stderr; with none
 # the game goes on to its window and no box stops it first. The prefix's file is put back.
 settings=$(timeout 20 "$WINE_RUN" winepath -u "$settings_win" 2>/dev/null | tr -d '\r')
-[ -n "$settings" ] || stop "no Unix name for $settings_win"
+[ -n "$settings" ] || fail "no Unix name for $settings_win"
 mkdir -p "$(dirname "$settings")"
 [ -e "$settings" ] && mv "$settings" "$scratch/settings.kept"
 printf '[sound]\nvolume = loud\n' > "$settings"
@@ -224,13 +219,13 @@ for how in handles none; do
     done
     warning=$(grep -c '^zonkar: settings file' "$scratch/err")
     if [ -z "$window" ]; then
-        fail "bad settings, $how: the game did not go on to its window (code $code, boxes: '$boxes')"
+        miss "bad settings, $how: the game did not go on to its window (code $code, boxes: '$boxes')"
     elif [ -n "$boxes" ]; then
-        fail "bad settings, $how: a box came beside the game"
+        miss "bad settings, $how: a box came beside the game"
     elif [ "$code" != 0 ]; then
-        fail "bad settings, $how: the game ended with $code when closed"
+        miss "bad settings, $how: the game ended with $code when closed"
     elif [ "$how" = handles ] && [ "$warning" != 1 ]; then
-        fail "bad settings, handles given: not one warning on stderr: '$(cat "$scratch/err")'"
+        miss "bad settings, handles given: not one warning on stderr: '$(cat "$scratch/err")'"
     else
         echo "bad settings, $how: the game went on to its window, no box"
     fi
