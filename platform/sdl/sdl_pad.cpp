@@ -51,7 +51,7 @@ static void Open_Pad(int device_index)
 static void Map_Pad(Pad* p)
 {
     memset(p->keys, 0, sizeof p->keys);
-    Sdl_Pad_Map(&p->inputs, p->keys);
+    Pad_Map(&p->inputs, p->keys);
 }
 
 void Sdl_Pad_Start(void)
@@ -78,15 +78,15 @@ int Sdl_Pad_Handle_Event(const SDL_Event* event)
         return 1;   // whatever it held is let go
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        if (!(p = Find_Pad(event->cbutton.which)) || event->cbutton.button >= SDL_CONTROLLER_BUTTON_MAX)
+        if (!(p = Find_Pad(event->cbutton.which)))
             return 0;
-        p->inputs.button[event->cbutton.button] = event->type == SDL_CONTROLLERBUTTONDOWN;
+        Sdl_Pad_Set_Button(&p->inputs, event->cbutton.button, event->type == SDL_CONTROLLERBUTTONDOWN);
         Map_Pad(p);
         return 1;
     case SDL_CONTROLLERAXISMOTION:
-        if (!(p = Find_Pad(event->caxis.which)) || event->caxis.axis >= SDL_CONTROLLER_AXIS_MAX)
+        if (!(p = Find_Pad(event->caxis.which)))
             return 0;
-        p->inputs.axis[event->caxis.axis] = event->caxis.value;
+        Sdl_Pad_Set_Axis(&p->inputs, event->caxis.axis, event->caxis.value);
         Map_Pad(p);
         return 1;
     default:

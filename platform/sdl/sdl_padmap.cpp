@@ -1,51 +1,37 @@
-// The controller's layout. Every screen is reached and left with it alone: each button
-// holds one key for play and, where that key means nothing in play, one for the screens
-// around it (A is a throw and RETURN; B is Escape, N and RETURN, "back" everywhere).
+// SDL's controller buttons and axes by the devkit's names.
 #include "platform/sdl/sdl_padmap.h"
 
-#include "platform/scancodes.h"
-
-struct ButtonKeys {
-    SDL_GameControllerButton button;
-    uint8_t keys[3];   // 0 ends the list
+struct SdlButton {
+    SDL_GameControllerButton sdl;
+    PadButton pad;
 };
 
-static const ButtonKeys BUTTON_KEYS[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {DIK_LEFT}},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {DIK_RIGHT}},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, {DIK_UP}},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {DIK_DOWN}},
-    {SDL_CONTROLLER_BUTTON_A, {DIK_SPACE, DIK_RETURN}},               // throw clockwise; OK
-    {SDL_CONTROLLER_BUTTON_B, {DIK_ESCAPE, DIK_N, DIK_RETURN}},       // back
-    {SDL_CONTROLLER_BUTTON_X, {DIK_Z, DIK_X}},                        // throw counter-clockwise; quit
-    {SDL_CONTROLLER_BUTTON_Y, {DIK_Q, DIK_Y}},                        // refill; yes
-    {SDL_CONTROLLER_BUTTON_START, {DIK_P}},                           // play; pause
-    {SDL_CONTROLLER_BUTTON_BACK, {DIK_H}},                            // help
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {DIK_LCONTROL}},             // throw counter-clockwise
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {DIK_C, DIK_O}},            // throw clockwise; options
+static const SdlButton SDL_BUTTONS[] = {
+    {SDL_CONTROLLER_BUTTON_A, PAD_A},
+    {SDL_CONTROLLER_BUTTON_B, PAD_B},
+    {SDL_CONTROLLER_BUTTON_X, PAD_X},
+    {SDL_CONTROLLER_BUTTON_Y, PAD_Y},
+    {SDL_CONTROLLER_BUTTON_BACK, PAD_BACK},
+    {SDL_CONTROLLER_BUTTON_START, PAD_START},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PAD_LEFT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PAD_RIGHT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PAD_DPAD_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PAD_DPAD_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PAD_DPAD_LEFT},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PAD_DPAD_RIGHT},
 };
 
-static const uint8_t STICK_KEYS[4] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN};
-
-// One direction of an axis: held past the press mark, kept until back inside the release mark.
-static uint8_t Side_Held(int value, uint8_t was_held)
+void Sdl_Pad_Set_Button(PadInputs* pad, int sdl_button, int down)
 {
-    return value >= (was_held ? PAD_STICK_RELEASE : PAD_STICK_PRESS);
+    for (const SdlButton& b : SDL_BUTTONS)
+        if (b.sdl == sdl_button)
+            pad->button[b.pad] = down ? 1 : 0;
 }
 
-void Sdl_Pad_Map(PadInputs* pad, uint8_t keys[256])
+void Sdl_Pad_Set_Axis(PadInputs* pad, int sdl_axis, int16_t value)
 {
-    int x = pad->axis[SDL_CONTROLLER_AXIS_LEFTX];
-    int y = pad->axis[SDL_CONTROLLER_AXIS_LEFTY];   // down is positive
-    pad->stick[0] = Side_Held(-x, pad->stick[0]);
-    pad->stick[1] = Side_Held(x, pad->stick[1]);
-    pad->stick[2] = Side_Held(-y, pad->stick[2]);
-    pad->stick[3] = Side_Held(y, pad->stick[3]);
-    for (int i = 0; i < 4; i++)
-        if (pad->stick[i])
-            keys[STICK_KEYS[i]] = 1;
-    for (const ButtonKeys& b : BUTTON_KEYS)
-        if (pad->button[b.button])
-            for (int k = 0; k < 3 && b.keys[k]; k++)
-                keys[b.keys[k]] = 1;
+    if (sdl_axis == SDL_CONTROLLER_AXIS_LEFTX)
+        pad->left_x = value;
+    else if (sdl_axis == SDL_CONTROLLER_AXIS_LEFTY)
+        pad->left_y = value;
 }

@@ -196,12 +196,12 @@ TEST(SdlPadMap, ButtonsAndTheLeftStickHoldTheGamesKeys)
         int index = 0, value = 0;
         if (change >> kind >> index >> value) {
             if (kind == "button")
-                pad.button[index] = (uint8_t)value;
+                Sdl_Pad_Set_Button(&pad, index, value);
             else
-                pad.axis[index] = (int16_t)value;
+                Sdl_Pad_Set_Axis(&pad, index, (int16_t)value);
         }
         uint8_t keys[256] = {};
-        Sdl_Pad_Map(&pad, keys);
+        Pad_Map(&pad, keys);
         std::string held;
         for (int k = 0; k < 256; k++)
             if (keys[k])
