@@ -11,3 +11,11 @@ if(TARGET PkgConfig::SDL2)
 endif()
 add_test(NAME test_web_keymap COMMAND test_web_keymap)
 set_tests_properties(test_web_keymap PROPERTIES LABELS unit TIMEOUT 60)
+
+# The browser's controllers to keys, built natively with the devkit's layout.
+add_executable(test_web_pad ${CMAKE_CURRENT_SOURCE_DIR}/web/test_web_pad.cpp
+  ${CMAKE_SOURCE_DIR}/platform/web/web_padmap.cpp)
+target_include_directories(test_web_pad PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(test_web_pad PRIVATE zonkar_devkit GTest::gtest GTest::gtest_main)
+add_test(NAME test_web_pad COMMAND test_web_pad)
+set_tests_properties(test_web_pad PROPERTIES LABELS unit TIMEOUT 60)

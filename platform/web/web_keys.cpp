@@ -1,6 +1,7 @@
 // The browser device's keys: the page queues each key event as it comes, the poll takes
 // them in order into the key latch, and the game's readings come from the latch, so a tap
-// between two readings is still read once.
+// between two readings is still read once. The game controllers' keys join them there:
+// a key is down while the keyboard or a controller holds it.
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "platform/devkit/key_latch.h"
 #include "platform/web/web_device.h"
 #include "platform/web/web_keymap.h"
+#include "platform/web/web_pad.h"
 
 extern "C" {
 void web_key_code_add(const char* code, int scan);
@@ -19,6 +21,8 @@ enum { KEY_EVENTS_AT_ONCE = 64 };
 static const uint16_t KEYS_CLEARED = 0xFFFF;
 
 static KeyLatch latch;
+static uint8_t keyboard_held[256];
+static uint8_t latch_held[256];   // by the keyboard or any controller, as told to the latch
 static int table_given;
 
 static void Give_Key_Table(void)
@@ -30,6 +34,26 @@ static void Give_Key_Table(void)
     table_given = 1;
 }
 
+static void Tell_Latch(int scan)
+{
+    uint8_t held = keyboard_held[scan] || Web_Pad_Holds((uint8_t)scan);
+    if (held == latch_held[scan])
+        return;
+    latch_held[scan] = held;
+    if (held)
+        Key_Latch_Down(&latch, (uint8_t)scan);
+    else
+        Key_Latch_Up(&latch, (uint8_t)scan);
+}
+
+static void Clear_Keys(void)
+{
+    memset(keyboard_held, 0, sizeof keyboard_held);
+    memset(latch_held, 0, sizeof latch_held);
+    Web_Pads_Forget();
+    Key_Latch_Clear(&latch);
+}
+
 void Web_Keys_Take_Events(void)
 {
     if (!table_given)
@@ -39,14 +63,17 @@ void Web_Keys_Take_Events(void)
     while ((count = web_keys_take(events, KEY_EVENTS_AT_ONCE)) > 0) {
         for (int i = 0; i < count; i++) {
             uint8_t scan = (uint8_t)(events[i] & 0xFF);
-            if (events[i] == KEYS_CLEARED)
-                Key_Latch_Clear(&latch);
-            else if (events[i] >> 8)
-                Key_Latch_Down(&latch, scan);
-            else
-                Key_Latch_Up(&latch, scan);
+            if (events[i] == KEYS_CLEARED) {
+                Clear_Keys();
+                continue;
+            }
+            keyboard_held[scan] = (uint8_t)(events[i] >> 8 ? 1 : 0);
+            Tell_Latch(scan);
         }
     }
+    if (Web_Pads_Poll())
+        for (int k = 0; k < 256; k++)
+            Tell_Latch(k);
 }
 
 // "cb,cd": the scan codes down in a reading, for the frame log.

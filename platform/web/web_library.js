@@ -171,6 +171,33 @@ mergeInto(LibraryManager.library, {
     return n;
   },
 
+  // Each of the first max gamepad slots into out, 16 bytes a slot: connected, the buttons
+  // pressed (bit n for buttons[n]), the left stick's x and y. Only pads the browser maps
+  // as standard count; the browser shows none until the page has seen a button pressed.
+  web_pads_read__deps: ['$ZonkarWeb'],
+  web_pads_read: function(out, max) {
+    var pads = !ZonkarWeb.ended && navigator.getGamepads ? navigator.getGamepads() : null;
+    var at = out >> 2;
+    for (var i = 0; i < max; i++, at += 4) {
+      var pad = pads && i < pads.length ? pads[i] : null;
+      if (!pad || !pad.connected || pad.mapping !== 'standard') {
+        HEAP32[at] = 0;
+        continue;
+      }
+      var buttons = pad.buttons;
+      var bits = 0;
+      for (var b = 0; b < buttons.length && b < 32; b++)
+        if (buttons[b].pressed)
+          bits |= 1 << b;
+      var axes = pad.axes;
+      HEAP32[at] = 1;
+      HEAP32[at + 1] = bits;
+      HEAPF32[at + 2] = axes.length > 0 ? axes[0] : 0;
+      HEAPF32[at + 3] = axes.length > 1 ? axes[1] : 0;
+    }
+    return max;
+  },
+
   web_set_title: function(title) {
     document.title = UTF8ToString(title);
   },

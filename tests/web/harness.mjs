@@ -103,11 +103,14 @@ export async function launchChromium(playwright, executablePath) {
 }
 
 // A page whose console lines are kept in page.consoleLines. With record, every picture
-// the game puts on its canvas can be kept (startRecording, stopRecording).
-export async function openPage(browser, url, viewport, record = false) {
+// the game puts on its canvas can be kept (startRecording, stopRecording). Each of
+// initScripts runs in the page before its own scripts.
+export async function openPage(browser, url, viewport, record = false, initScripts = []) {
   const context = await browser.newContext({ viewport });
   if (record)
     await context.addInitScript(recorder);
+  for (const script of initScripts)
+    await context.addInitScript(script);
   const page = await context.newPage();
   page.consoleLines = [];
   page.pageErrors = [];

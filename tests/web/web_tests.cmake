@@ -14,3 +14,11 @@ add_test(NAME web.browser
     --runner ${ZONKAR_HEADLESS} --data ${ZONKAR_WEB_DATA}
     --modules ${CMAKE_BINARY_DIR}/node/node_modules --chromium ${ZONKAR_CHROMIUM})
 set_tests_properties(web.browser PROPERTIES LABELS "web" TIMEOUT 180)
+
+# The same page with a virtual game controller alone.
+add_test(NAME web.pad
+  COMMAND ${ZONKAR_NODE} ${CMAKE_SOURCE_DIR}/tests/web/pad_test.mjs
+    --web ${CMAKE_BINARY_DIR} --serve ${CMAKE_SOURCE_DIR}/tools/web/serve.mjs
+    --runner ${ZONKAR_HEADLESS} --data ${ZONKAR_WEB_DATA}
+    --modules ${CMAKE_BINARY_DIR}/node/node_modules --chromium ${ZONKAR_CHROMIUM})
+set_tests_properties(web.pad PROPERTIES LABELS "web" TIMEOUT 180)
