@@ -214,6 +214,13 @@ async function main() {
     await page.evaluate(() => window.dispatchEvent(new Event('blur')));
     await h.sleep(150);
     check((await lastReading(page)).length === 0, 'a lost focus lets go of the D-pad held');
+    // Another button pressed meanwhile is heard; the one still down from before is not.
+    from = (await readings(page)).length;
+    await setButton(page, PAD.UP, true);
+    check(await readingComes(page, from, (k) => k.includes(SCAN.UP)), 'the D-pad up pressed after it reads as Up');
+    check((await readings(page)).slice(from).every((k) => !k.includes(SCAN.LEFT)),
+          'and Left, still down from before the focus went, stays up');
+    await setButton(page, PAD.UP, false);
     await setButton(page, PAD.LEFT, false);
     await h.sleep(50);
     from = (await readings(page)).length;

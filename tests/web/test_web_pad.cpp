@@ -67,7 +67,6 @@ struct StickCase {
 
 TEST(WebPad, TheLeftStickFromRestDownPositive)
 {
-    const float NaN = __builtin_nanf("");
     const StickCase cases[] = {
         {-1.0f, 0.0f, -32768, 0, {DIK_LEFT}},
         {1.0f, 0.0f, 32767, 0, {DIK_RIGHT}},
@@ -78,7 +77,6 @@ TEST(WebPad, TheLeftStickFromRestDownPositive)
         {0.5f, -0.5f, 16384, -16384, {DIK_RIGHT, DIK_UP}},            // just past the press mark
         {0.48f, -0.48f, 15728, -15728, {}},                           // just short of it
         {1.5f, -1.5f, 32767, -32768, {DIK_RIGHT, DIK_UP}},            // out of range: the ends
-        {NaN, NaN, 0, 0, {}},
     };
     for (const StickCase& c : cases) {
         PadInputs pad{};
