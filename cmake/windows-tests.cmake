@@ -51,6 +51,14 @@ add_test(NAME test_platform_win32 COMMAND test_platform_win32)
 set_tests_properties(test_platform_win32 PROPERTIES LABELS "unit;windows" TIMEOUT 60
 )
 
+# The device's XInput translation through the controller layout (also built natively).
+add_executable(test_win32_padmap ${CMAKE_CURRENT_SOURCE_DIR}/win32/test_win32_padmap.cpp
+  ${CMAKE_SOURCE_DIR}/platform/win32/win32_padmap.cpp)
+target_include_directories(test_win32_padmap PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(test_win32_padmap PRIVATE zonkar_devkit GTest::gtest GTest::gtest_main)
+add_test(NAME test_win32_padmap COMMAND test_win32_padmap)
+set_tests_properties(test_win32_padmap PROPERTIES LABELS "unit;windows" TIMEOUT 60)
+
 # Reads a message box from inside a Wine session, its icon and text, for the Linux build's
 # test of what zonkar.exe says with no standard handles (tests/windows/messages.sh).
 add_executable(message_box_text ${CMAKE_CURRENT_SOURCE_DIR}/win32/message_box_text.cpp)
