@@ -64,3 +64,9 @@ set_tests_properties(test_win32_padmap PROPERTIES LABELS "unit;windows" TIMEOUT 
 add_executable(message_box_text ${CMAKE_CURRENT_SOURCE_DIR}/win32/message_box_text.cpp)
 target_link_options(message_box_text PRIVATE -municode)
 target_link_libraries(message_box_text PRIVATE user32 gdi32)
+
+# A stand-in xinput1_4.dll with one pad driven from a file, for the Linux build's test of
+# zonkar.exe's pads under Wine (tests/windows/xinput_pad.sh).
+add_library(xinput_stand_in SHARED ${CMAKE_CURRENT_SOURCE_DIR}/win32/xinput_stand_in.cpp)
+set_target_properties(xinput_stand_in PROPERTIES PREFIX "" OUTPUT_NAME xinput1_4)
+target_link_options(xinput_stand_in PRIVATE -static-libgcc -static-libstdc++)
