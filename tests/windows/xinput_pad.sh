@@ -5,9 +5,9 @@
 # game read. The pad is found at start; a button holds its keys; a code held by both the
 # keyboard and the pad stays down until both let go; the stick's -32768 and its release
 # mark; without the focus the pad holds nothing, with it back the held button counts;
-# unplugged, it lets go and is found again; it is read about every millisecond while
-# the menu spins on the keyboard, and the empty slots only every second or so; X then Y
-# on the pad quits with 0.
+# unplugged, it lets go and is found again; the menu, spinning on the keyboard, reads
+# it within a few milliseconds; the empty slots are asked only every second or so; X
+# then Y on the pad quits with 0.
 #
 #   xinput_pad.sh WINE_RUN PREFIX UNPACKED_DIR STAND_IN_DLL
 set -u
@@ -35,7 +35,7 @@ cleanup() {
     [ -n "$other_pid" ] && wait "$other_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
     WINEPREFIX=$PREFIX wineserver -k 2>/dev/null
-    if [ "$failed" = 0 ]; then rm -rf "$scratch"; else echo "kept for a look: $scratch"; fi
+    if [ "$failed" = 0 ] && [ -z "${KEEP:-}" ]; then rm -rf "$scratch"; else echo "kept for a look: $scratch"; fi
 }
 trap cleanup EXIT
 fail() {
@@ -148,6 +148,29 @@ pad 1 0 0 0
 reading_is "" || fail "the stick at rest still holds \"$(last_reading)\""
 echo "the stick: -32768 is down, held to the release mark, let go inside it"
 
+# How soon the menu, spinning on the keyboard, reads the pad: XInput brings no window
+# message to end the wait for one. Each change timed from just before the file is
+# written to the frame log's reading of it; the middle of 20 must be a few milliseconds.
+now_us() { echo $(( $(date +%s%N) / 1000 )); }
+delays=()
+for i in $(seq 10); do
+    for step in "1 1 0 0 200" "1 0 0 0 -"; do
+        set -- $step
+        want=$5
+        [ "$want" = - ] && want=
+        sleep 0.0$((RANDOM % 10))
+        from=$(lines)
+        before=$(now_us)
+        pad "$1" "$2" "$3" "$4"
+        read_since "$want" "$from" || fail "the D-pad's change ($step) was not read"
+        at=$(tail -n +"$((from + 1))" "$frames" | awk -v w="$want" '$1 == "K" { c = ""; for (i = 3; i <= NF; i++) c = c (i > 3 ? " " : "") $i; if (c == w) { print $2; exit } }')
+        delays+=($(( (at - before) / 1000 )))
+    done
+done
+middle=$(printf '%s\n' "${delays[@]}" | sort -n | sed -n 10p)
+echo "the menu read the pad's changes in ${delays[*]} ms; the middle one $middle ms"
+[ "$middle" -le 10 ] || fail "the menu read the pad's changes late: the middle of 20 took $middle ms"
+
 # The focus elsewhere: Right held on the D-pad is not the game's; with the focus back it is.
 xclock -geometry 100x100+600+600 > /dev/null 2>&1 &
 other_pid=$!
@@ -196,13 +219,11 @@ game_pid=
 [ "$code" = 0 ] || fail "after X, Y on the pad the game ended with $code"
 WINEPREFIX=$PREFIX wineserver -w
 
-# How often the game asked: slot 0 about every millisecond (the menu's wait is short
-# while a pad is plugged in), the empty slots every second or so.
+# How often the game asked the empty slots: every second or so.
 [ -f "$state.calls" ] || fail "the stand-in XInput wrote no count of calls"
 tr -d '\r' < "$state.calls" > "$state.counts" && mv "$state.counts" "$state.calls"
+cat "$state.calls"
 slot0=$(awk '$1 == 0 { print $2 }' "$state.calls")
-[ "$slot0" -ge $(( ran_ms / 5 )) ] ||
-    fail "slot 0 was asked $slot0 times in $ran_ms ms: a plugged-in pad waits on the menu's long wait"
 for slot in 1 2 3; do
     n=$(awk -v s=$slot '$1 == s { print $2 }' "$state.calls")
     [ "$n" -le $(( ran_ms / 1000 + 3 )) ] || fail "empty slot $slot was asked $n times in $ran_ms ms"
