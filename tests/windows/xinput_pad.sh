@@ -7,7 +7,7 @@
 # mark; without the focus the pad holds nothing, with it back the held button counts;
 # unplugged, it lets go and is found again; the menu, spinning on the keyboard, reads
 # it within a few milliseconds; the empty slots are asked only every second or so; X
-# then Y on the pad quits with 0.
+# then Y on the pad quits with 0. With no XInput to load, the keyboard plays as before.
 #
 #   xinput_pad.sh WINE_RUN PREFIX UNPACKED_DIR STAND_IN_DLL
 set -u
@@ -228,5 +228,34 @@ for slot in 1 2 3; do
     n=$(awk -v s=$slot '$1 == s { print $2 }' "$state.calls")
     [ "$n" -le $(( ran_ms / 1000 + 3 )) ] || fail "empty slot $slot was asked $n times in $ran_ms ms"
 done
-echo "PASS: slot 0 asked $slot0 times in $ran_ms ms; the empty slots $(awk '$1 > 0 { printf "%s ", $2 }' "$state.calls")times"
+echo "slot 0 asked $slot0 times in $ran_ms ms; the empty slots $(awk '$1 ~ /^[123]$/ { printf "%s ", $2 }' "$state.calls")times"
+
+# With no XInput at all (none of the three to be had) the game plays on the keyboard.
+rm -f "$frames"
+(cd "$scratch" && WINEPREFIX=$PREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;xinput1_4,xinput1_3,xinput9_1_0=" \
+    ZONKAR_TEST_XINPUT=$state ZONKAR_FRAME_LOG=$frames exec wine "$scratch/Zonkar/zonkar.exe" --window) \
+    > "$scratch/game.out" 2>&1 &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --limit 1 --name "^$TITLE\$" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "with no XInput, no window named \"$TITLE\""
+timeout 5 xdotool windowactivate --sync "$window" || fail "with no XInput, cannot focus the window"
+xdotool key Escape
+reading_is "" || fail "with no XInput, Escape was not let go"
+sleep 1
+xdotool key x
+sleep 0.5
+xdotool key y
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$game_pid" 2>/dev/null && fail "with no XInput, X then Y did not end the game"
+wait "$game_pid"
+code=$?
+game_pid=
+[ "$code" = 0 ] || fail "with no XInput the game ended with $code"
+grep -q "^P" "$frames" && fail "with no XInput a pad was opened"
+awk '$1 == "K"' "$frames" | grep -q " 45$" || fail "with no XInput the keyboard's X was not read"
+echo "no XInput: no pad, the keyboard plays, X then Y ends with 0"
+echo PASS
 failed=0
