@@ -51,8 +51,22 @@ add_test(NAME test_platform_win32 COMMAND test_platform_win32)
 set_tests_properties(test_platform_win32 PROPERTIES LABELS "unit;windows" TIMEOUT 60
 )
 
+# The device's XInput translation through the controller layout (also built natively).
+add_executable(test_win32_padmap ${CMAKE_CURRENT_SOURCE_DIR}/win32/test_win32_padmap.cpp
+  ${CMAKE_SOURCE_DIR}/platform/win32/win32_padmap.cpp)
+target_include_directories(test_win32_padmap PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(test_win32_padmap PRIVATE zonkar_devkit GTest::gtest GTest::gtest_main)
+add_test(NAME test_win32_padmap COMMAND test_win32_padmap)
+set_tests_properties(test_win32_padmap PROPERTIES LABELS "unit;windows" TIMEOUT 60)
+
 # Reads a message box from inside a Wine session, its icon and text, for the Linux build's
 # test of what zonkar.exe says with no standard handles (tests/windows/messages.sh).
 add_executable(message_box_text ${CMAKE_CURRENT_SOURCE_DIR}/win32/message_box_text.cpp)
 target_link_options(message_box_text PRIVATE -municode)
 target_link_libraries(message_box_text PRIVATE user32 gdi32)
+
+# A stand-in xinput1_4.dll with one pad driven from a file, for the Linux build's test of
+# zonkar.exe's pads under Wine (tests/windows/xinput_pad.sh).
+add_library(xinput_stand_in SHARED ${CMAKE_CURRENT_SOURCE_DIR}/win32/xinput_stand_in.cpp)
+set_target_properties(xinput_stand_in PROPERTIES PREFIX "" OUTPUT_NAME xinput1_4)
+target_link_options(xinput_stand_in PRIVATE -static-libgcc -static-libstdc++)

@@ -79,6 +79,16 @@ if(TARGET window_close AND TARGET window_picture)
     FIXTURES_REQUIRED windows_zip RESOURCE_LOCK wine_window ENVIRONMENT ZONKAR_WINEPREFIX=${win}/wineprefix-window)
 endif()
 
+# zonkar.exe's game pads, through a stand-in XInput in a Wine prefix of the test's own.
+set(win_xinput ${win}/tests/xinput1_4.dll)
+if(EXISTS ${win_xinput})
+  add_test(NAME windows.xinput_pad
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/xinput_pad.sh ${win}/wine-run ${win}/wineprefix-pad
+      ${win_unpacked}/Zonkar ${win_xinput})
+  set_tests_properties(windows.xinput_pad PROPERTIES LABELS "windows;window" TIMEOUT 180
+    FIXTURES_REQUIRED windows_zip)
+endif()
+
 # What zonkar.exe says before its window: on the streams it was given; with none, in a
 # message box (read from inside Wine, closed with Return) or the console it was started
 # from; a settings warning alone stops no start.

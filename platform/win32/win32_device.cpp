@@ -48,7 +48,8 @@ void Dev_Poll(void)
 {
     if (Pace_Spinning_On_Keys(&pace)) {
         // Nothing changes the keys until a message comes, which ends the wait at once.
-        W32_Window_Wait_For_Message(PACE_KEY_SPIN_WAKE_MS);
+        // A pad brings no message: while one is plugged in it is read every millisecond.
+        W32_Window_Wait_For_Message(W32_Pad_Connected() ? 1 : PACE_KEY_SPIN_WAKE_MS);
         Pace_Woke(&pace);
     }
     uint64_t now_ms = W32_Now_Us() / 1000u;
@@ -59,6 +60,8 @@ void Dev_Poll(void)
     if (!Pace_Handle_Events(&pace, now_ms))
         return;
     W32_Window_Pump();
+    if (W32_Pad_Poll(now_ms, W32_Window_Focused()))
+        W32_Window_Pads_Changed();
     W32_Audio_Poll();
 }
 

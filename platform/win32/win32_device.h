@@ -31,6 +31,21 @@ int W32_Window_Present(const uint8_t* pixels, int32_t pitch, int width, int heig
 int W32_Window_Keys(uint8_t out[256]);
 // Waits until a message comes for the program, or ms have passed.
 void W32_Window_Wait_For_Message(unsigned ms);
+// 1 while the window has the keyboard focus.
+int W32_Window_Focused(void);
+// The pads' keys changed: the latch hears the codes that went down or up.
+void W32_Window_Pads_Changed(void);
+
+// Game pads (XInput, loaded at run time): the four slots read, once a millisecond at
+// most; an empty slot is asked again only every second or so. Holds nothing while the
+// window has no focus. 1 when the keys the pads hold changed.
+int W32_Pad_Poll(uint64_t now_ms, int focused);
+// 1 while any pad is plugged in.
+int W32_Pad_Connected(void);
+// 1 when some pad holds the scan code.
+int W32_Pad_Holds(uint8_t scan);
+// Focus lost: the pads hold nothing until they are read again with the focus.
+void W32_Pad_Forget(void);
 
 // Sound: the mixer pulled by the output's thread, or in real time from the poll when
 // there is no output.

@@ -32,6 +32,9 @@ static struct {
 } dib;
 
 static KeyLatch keys;
+static uint8_t keyboard_held[256];  // by the keyboard
+static uint8_t latch_held[256];     // by the keyboard or any pad, as told to the latch
+static int focused;
 
 static int fullscreen_on;
 static WINDOWPLACEMENT windowed_placement;
@@ -42,6 +45,7 @@ static int chosen_scale;
 static void (*report_fullscreen)(int fullscreen);
 
 static void Apply_Fullscreen(int fullscreen);
+static void Tell_Latch(void);
 
 static void Paint_Bars(HDC dc, int out_w, int out_h, const W32Rect& dest)
 {
@@ -100,10 +104,33 @@ static void Handle_Key(UINT message, WPARAM wparam, LPARAM lparam)
     uint8_t code = W32_Key_Code((unsigned)wparam, scan, extended, MapVirtualKeyW((UINT)wparam, MAPVK_VK_TO_VSC_EX));
     if (!code)
         return;
-    if (down)
-        Key_Latch_Down(&keys, code);
-    else
-        Key_Latch_Up(&keys, code);
+    keyboard_held[code] = (uint8_t)down;
+    Tell_Latch();
+}
+
+// A pad and a key may hold the same code: it goes up when the last of them lets go.
+static void Tell_Latch(void)
+{
+    for (int k = 1; k < 256; k++) {
+        uint8_t held = keyboard_held[k] || W32_Pad_Holds((uint8_t)k);
+        if (held == latch_held[k])
+            continue;
+        latch_held[k] = held;
+        if (held)
+            Key_Latch_Down(&keys, (uint8_t)k);
+        else
+            Key_Latch_Up(&keys, (uint8_t)k);
+    }
+}
+
+void W32_Window_Pads_Changed(void)
+{
+    Tell_Latch();
+}
+
+int W32_Window_Focused(void)
+{
+    return focused;
 }
 
 static LRESULT CALLBACK Window_Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
@@ -128,8 +155,15 @@ static LRESULT CALLBACK Window_Proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
         if ((wparam & 0xFFF0) == SC_KEYMENU)
             return 0;
         break;
+    case WM_SETFOCUS:
+        focused = 1;
+        return 0;
     case WM_KILLFOCUS:
         // Keys are only ours while the window has focus; a key released elsewhere must not stick.
+        focused = 0;
+        memset(keyboard_held, 0, sizeof keyboard_held);
+        memset(latch_held, 0, sizeof latch_held);
+        W32_Pad_Forget();
         Key_Latch_Clear(&keys);
         return 0;
     case WM_SETCURSOR:
