@@ -34,7 +34,8 @@ cleanup() {
     [ -n "$game_pid" ] && wait "$game_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
     # The installed data was made read-only; a user who is not root cannot remove it so.
-    if [ "$failed" = 0 ]; then chmod -R u+w "$scratch" && rm -rf "$scratch"; else echo "kept for a look: $scratch"; fi
+    # A failed run's scratch stays only when asked for: ZONKAR_KEEP_SCRATCH=1.
+    if [ "$failed" != 0 ] && [ "${ZONKAR_KEEP_SCRATCH:-}" = 1 ]; then echo "kept for a look: $scratch"; else chmod -R u+w "$scratch" && rm -rf "$scratch"; fi
 }
 trap cleanup EXIT
 fail() {

@@ -316,7 +316,8 @@ async function main() {
   } finally {
     await browser.close();
     server.stop();
-    if (failures)
+    // A failed run's scratch stays only when asked for: ZONKAR_KEEP_SCRATCH=1.
+    if (failures && process.env.ZONKAR_KEEP_SCRATCH === '1')
       console.log(`kept for a look: ${scratch}`);
     else
       fs.rmSync(scratch, { recursive: true, force: true });

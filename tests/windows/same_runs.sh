@@ -14,7 +14,8 @@ DATA=$(realpath "$3")
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zonkar-same.XXXXXX")
 failed=1
 cleanup() {
-    if [ "$failed" = 0 ]; then rm -rf "$scratch"; else echo "kept for a look: $scratch"; fi
+    # A failed run's scratch stays only when asked for: ZONKAR_KEEP_SCRATCH=1.
+    if [ "$failed" != 0 ] && [ "${ZONKAR_KEEP_SCRATCH:-}" = 1 ]; then echo "kept for a look: $scratch"; else rm -rf "$scratch"; fi
 }
 trap cleanup EXIT
 

@@ -35,7 +35,8 @@ cleanup() {
     [ -n "$other_pid" ] && wait "$other_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
     WINEPREFIX=$PREFIX wineserver -k 2>/dev/null
-    if [ "$failed" = 0 ] && [ -z "${KEEP:-}" ]; then rm -rf "$scratch"; else echo "kept for a look: $scratch"; fi
+    # A failed run's scratch stays only when asked for: ZONKAR_KEEP_SCRATCH=1.
+    if [ "$failed" != 0 ] && [ "${ZONKAR_KEEP_SCRATCH:-}" = 1 ]; then echo "kept for a look: $scratch"; else rm -rf "$scratch"; fi
 }
 trap cleanup EXIT
 fail() {
