@@ -16,6 +16,14 @@ void Key_Latch_Up(KeyLatch* latch, uint8_t scan)
     latch->held[scan] = 0;
 }
 
+void Key_Latch_Hold(KeyLatch* latch, uint8_t scan, int held)
+{
+    if (held)
+        Key_Latch_Down(latch, scan);
+    else
+        Key_Latch_Up(latch, scan);
+}
+
 void Key_Latch_Clear(KeyLatch* latch)
 {
     memset(latch, 0, sizeof *latch);

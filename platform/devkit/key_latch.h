@@ -14,6 +14,9 @@ struct KeyLatch {
 // A key went down. Another down while it is held (the system's auto-repeat) changes nothing.
 void Key_Latch_Down(KeyLatch* latch, uint8_t scan);
 void Key_Latch_Up(KeyLatch* latch, uint8_t scan);
+// Down or Up as held says: for a device whose keyboard and controllers may hold the same
+// code, which goes up only when the last of them lets go.
+void Key_Latch_Hold(KeyLatch* latch, uint8_t scan, int held);
 // Focus lost: nothing held, nothing pending.
 void Key_Latch_Clear(KeyLatch* latch);
 // Each key 0x80 if held now or pressed since the last read, else 0; then the presses are forgotten.

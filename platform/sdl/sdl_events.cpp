@@ -16,7 +16,6 @@
 
 static KeyLatch latch;
 static uint8_t keyboard_held[256];   // by the keyboard
-static uint8_t latch_held[256];      // by the keyboard or any controller, as told to the latch
 static uint8_t last_read[256];
 static PollPace pace;
 static int close_requested;
@@ -79,23 +78,14 @@ static void Handle_Key(const SDL_KeyboardEvent& key)
 // A controller and a key may hold the same code: it goes up when the last of them lets go.
 static void Tell_Latch(void)
 {
-    for (int k = 1; k < 256; k++) {
-        uint8_t held = keyboard_held[k] || Sdl_Pad_Holds((uint8_t)k);
-        if (held == latch_held[k])
-            continue;
-        latch_held[k] = held;
-        if (held)
-            Key_Latch_Down(&latch, (uint8_t)k);
-        else
-            Key_Latch_Up(&latch, (uint8_t)k);
-    }
+    for (int k = 1; k < 256; k++)
+        Key_Latch_Hold(&latch, (uint8_t)k, keyboard_held[k] || Sdl_Pad_Holds((uint8_t)k));
 }
 
 // Keys are only ours while the window has focus; a key released elsewhere must not stick.
 static void Forget_Keys(void)
 {
     memset(keyboard_held, 0, sizeof keyboard_held);
-    memset(latch_held, 0, sizeof latch_held);
     Sdl_Pad_Forget();
     Key_Latch_Clear(&latch);
 }

@@ -22,7 +22,6 @@ static const uint16_t KEYS_CLEARED = 0xFFFF;
 
 static KeyLatch latch;
 static uint8_t keyboard_held[256];
-static uint8_t latch_held[256];   // by the keyboard or any controller, as told to the latch
 static int table_given;
 
 static void Give_Key_Table(void)
@@ -36,20 +35,12 @@ static void Give_Key_Table(void)
 
 static void Tell_Latch(int scan)
 {
-    uint8_t held = keyboard_held[scan] || Web_Pad_Holds((uint8_t)scan);
-    if (held == latch_held[scan])
-        return;
-    latch_held[scan] = held;
-    if (held)
-        Key_Latch_Down(&latch, (uint8_t)scan);
-    else
-        Key_Latch_Up(&latch, (uint8_t)scan);
+    Key_Latch_Hold(&latch, (uint8_t)scan, keyboard_held[scan] || Web_Pad_Holds((uint8_t)scan));
 }
 
 static void Clear_Keys(void)
 {
     memset(keyboard_held, 0, sizeof keyboard_held);
-    memset(latch_held, 0, sizeof latch_held);
     Web_Pads_Forget();
     Key_Latch_Clear(&latch);
 }

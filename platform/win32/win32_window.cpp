@@ -33,7 +33,6 @@ static struct {
 
 static KeyLatch keys;
 static uint8_t keyboard_held[256];  // by the keyboard
-static uint8_t latch_held[256];     // by the keyboard or any pad, as told to the latch
 static int focused;
 
 static int fullscreen_on;
@@ -111,16 +110,8 @@ static void Handle_Key(UINT message, WPARAM wparam, LPARAM lparam)
 // A pad and a key may hold the same code: it goes up when the last of them lets go.
 static void Tell_Latch(void)
 {
-    for (int k = 1; k < 256; k++) {
-        uint8_t held = keyboard_held[k] || W32_Pad_Holds((uint8_t)k);
-        if (held == latch_held[k])
-            continue;
-        latch_held[k] = held;
-        if (held)
-            Key_Latch_Down(&keys, (uint8_t)k);
-        else
-            Key_Latch_Up(&keys, (uint8_t)k);
-    }
+    for (int k = 1; k < 256; k++)
+        Key_Latch_Hold(&keys, (uint8_t)k, keyboard_held[k] || W32_Pad_Holds((uint8_t)k));
 }
 
 void W32_Window_Pads_Changed(void)
@@ -162,7 +153,6 @@ static LRESULT CALLBACK Window_Proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
         // Keys are only ours while the window has focus; a key released elsewhere must not stick.
         focused = 0;
         memset(keyboard_held, 0, sizeof keyboard_held);
-        memset(latch_held, 0, sizeof latch_held);
         W32_Pad_Forget();
         Key_Latch_Clear(&keys);
         return 0;
